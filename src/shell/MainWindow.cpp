@@ -1,0 +1,112 @@
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "ArcanumConstants.h"
+#include "DialogAbout.h"
+#include "DialogOptions.h"
+#include "GuiSettings.h"
+
+#include <QFileSystemModel>
+
+namespace {
+
+// Group texts of the message-file tree, each paired with its folder.
+const QString MES_ITEM = QObject::tr("MES");
+const QString RULES_ITEM = QObject::tr("RULES");
+const QString SEMES_ITEM = QObject::tr("SEMES");
+const QString OEMES_ITEM = QObject::tr("OEMES");
+const QString DLG_ITEM = QObject::tr("DLG");
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::MainWindowClass>())
+{
+    ui->setupUi(this);
+    setFont(gui::getGenericFont());
+    manager.reloadAll();
+
+    updateFileList();
+
+    // The art tree shows file names only.
+    class ArtModel : public QFileSystemModel
+    {
+    public:
+        int columnCount(const QModelIndex& = QModelIndex()) const override { return 1; }
+    };
+    auto* artModel = new ArtModel;
+    artModel->setParent(this);
+    // The tree is rooted below the working directory, not the base directory,
+    // and is never re-rooted.
+    const QString artRoot = QDir::currentPath() + "/" + QString::fromStdString(arcanum::ART_DIR);
+    artModel->setRootPath(artRoot);
+    artModel->sort(0);
+    ui->artTree->setModel(artModel);
+    ui->artTree->setRootIndex(artModel->index(artRoot));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::updateFileList()
+{
+    ui->listScripts->clear();
+    ui->listScripts->addItems(manager.scriptFiles);
+
+    ui->treeMes->clear();
+    addToMesTable({MES_ITEM}, manager.mesFiles);
+    addToMesTable({RULES_ITEM}, manager.rulesFiles);
+    addToMesTable({SEMES_ITEM}, manager.semesFiles);
+    addToMesTable({OEMES_ITEM}, manager.oemesFiles);
+    addToMesTable({DLG_ITEM}, manager.dlgFiles);
+
+    ui->protoList->clear();
+    ui->protoList->addItems(manager.protoFiles);
+}
+
+void MainWindow::addToMesTable(QStringList header, const QStringList& files)
+{
+    auto* group = new QTreeWidgetItem(header);
+    for (const QString& name : files)
+        group->addChild(new QTreeWidgetItem(QStringList{name}));
+    ui->treeMes->addTopLevelItem(group);
+    group->setExpanded(true);
+}
+
+void MainWindow::on_actionConfigure_triggered()
+{
+    const QString before = manager.getBaseDirPath();
+    DialogOptions options(this, &manager);
+    options.exec();
+    if (manager.getBaseDirPath() != before) {
+        manager.reloadAll();
+        updateFileList();
+    }
+}
+
+void MainWindow::on_actionExit_triggered()
+{
+    close();
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    DialogAbout about(this);
+    about.exec();
+}
+
+void MainWindow::on_listScripts_itemSelectionChanged()
+{
+}
+
+void MainWindow::on_treeMes_currentItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)
+{
+}
+
+void MainWindow::on_artTree_activated(QModelIndex)
+{
+}
+
+void MainWindow::on_protoList_itemSelectionChanged()
+{
+}

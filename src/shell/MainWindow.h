@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Manager.h"
+
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QStringList>
+
+#include <memory>
+
+namespace Ui {
+class MainWindowClass;
+}
+class QTreeWidgetItem;
+
+// The one top-level window: the menu, the five editor tabs and the lists and
+// trees from which the user picks the file each editor opens.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Refills the script list, the message-file tree and the prototype list
+    // from the manager's lists.
+    void updateFileList();
+
+    // Adds one expanded group with the given files to the message-file tree.
+    void addToMesTable(QStringList header, const QStringList& files);
+
+private slots:
+    void on_actionConfigure_triggered();
+    void on_actionExit_triggered();
+    void on_actionAbout_triggered();
+    void on_listScripts_itemSelectionChanged();
+    void on_treeMes_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void on_artTree_activated(QModelIndex index);
+    void on_protoList_itemSelectionChanged();
+
+private:
+    std::unique_ptr<Ui::MainWindowClass> ui;
+    arcanum::Manager manager;
+};

@@ -1,0 +1,118 @@
+#include "ModalAnswer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTimer>
+
+namespace testsupport {
+
+namespace {
+
+int pending = 0;
+QString messageText;
+
+} // namespace
+
+void answerNextModal(ModalHandler handler, int timeoutMs)
+{
+    QPointer<QWidget> alreadyOpen = QApplication::activeModalWidget();
+    QDeadlineTimer deadline(timeoutMs);
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(5);
+    ++pending;
+    QObject::connect(poll, &QTimer::timeout, poll, [=]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != alreadyOpen) {
+            poll->stop();
+            poll->deleteLater();
+            --pending;
+            handler(modal);
+        } else if (deadline.hasExpired()) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start();
+}
+
+void answerMessageBox(QMessageBox::StandardButton button)
+{
+    answerNextModal([button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            qWarning("answerMessageBox: the modal widget is a %s", modal->metaObject()->className());
+            modal->close();
+            return;
+        }
+        messageText = box->text();
+        if (QAbstractButton* b = box->button(button))
+            b->click();
+        else
+            box->reject();
+    });
+}
+
+void answerFileDialog(const QString& path)
+{
+    answerNextModal([path](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        if (!chooser) {
+            qWarning("answerFileDialog: the modal widget is a %s", modal->metaObject()->className());
+            modal->close();
+            return;
+        }
+        if (path.isEmpty()) {
+            chooser->reject();
+            return;
+        }
+        // done() rather than accept(): accept() would ask its own overwrite
+        // question, which the code under test never sees on a real desktop
+        // either when the native chooser answers it.
+        chooser->selectFile(path);
+        static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
+    });
+}
+
+void answerColorDialog(const QColor& colour)
+{
+    answerNextModal([colour](QWidget* modal) {
+        auto* chooser = qobject_cast<QColorDialog*>(modal);
+        if (!chooser) {
+            qWarning("answerColorDialog: the modal widget is a %s", modal->metaObject()->className());
+            modal->close();
+            return;
+        }
+        if (!colour.isValid()) {
+            chooser->reject();
+            return;
+        }
+        chooser->setCurrentColor(colour);
+        chooser->accept();
+    });
+}
+
+void answerDialog(bool accept)
+{
+    answerNextModal([accept](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            accept ? dialog->accept() : dialog->reject();
+        else
+            modal->close();
+    });
+}
+
+int pendingAnswers()
+{
+    return pending;
+}
+
+QString lastMessageBoxText()
+{
+    return messageText;
+}
+
+} // namespace testsupport

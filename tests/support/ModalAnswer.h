@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Answers the modal dialogs that code under test opens with exec() or with
+// Qt's static convenience functions. Arm an answer first, then trigger the
+// action: the answer runs inside the dialog's own event loop as soon as the
+// dialog becomes the active modal widget.
+namespace testsupport {
+
+using ModalHandler = std::function<void(QWidget* modal)>;
+
+// Hands the next modal widget that appears (not one already open) to handler.
+// An answer not used within timeoutMs is dropped and counts as unanswered.
+void answerNextModal(ModalHandler handler, int timeoutMs = 5000);
+
+// Message boxes, including yesNoDlg: presses the given standard button.
+void answerMessageBox(QMessageBox::StandardButton button);
+
+// QFileDialog (open, save and directory choosers): chooses path, or cancels
+// when path is empty.
+void answerFileDialog(const QString& path);
+
+// QColorDialog: chooses colour, or cancels when the colour is invalid.
+void answerColorDialog(const QColor& colour);
+
+// Any other dialog: accepts or rejects it.
+void answerDialog(bool accept);
+
+// Number of armed answers that have not run yet (0 once every dialog that was
+// expected has appeared and been answered).
+int pendingAnswers();
+
+// Text of the last message box answered, for checking what the user was told.
+QString lastMessageBoxText();
+
+} // namespace testsupport
