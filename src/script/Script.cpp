@@ -1,0 +1,211 @@
+#include "Script.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+namespace arcanum {
+
+static_assert(std::is_trivially_copyable_v<Script::Header> && std::is_trivially_copyable_v<Script::Line>);
+static_assert(offsetof(Script::Header, opaqueBytes) == 4 && offsetof(Script::Header, desc) == 8
+    && offsetof(Script::Header, opaque2) == 48 && offsetof(Script::Header, lineCount) == 52
+    && offsetof(Script::Header, lineHighMark) == 56 && offsetof(Script::Header, opaque3) == 60);
+static_assert(offsetof(Script::Statement, paramTypes) == 4 && offsetof(Script::Statement, paramValues) == 12);
+static_assert(offsetof(Script::Line, thenAction) == 44 && offsetof(Script::Line, elseAction) == 88);
+
+namespace {
+
+// A file shorter than its records is read with the missing bytes as zero.
+// Beyond this many records past what the bytes could hold, the count is taken
+// as damaged rather than short, so it can never make us allocate gigabytes.
+constexpr qint64 SHORT_FILE_MARGIN = 1024;
+
+} // namespace
+
+void Script::Header::setDesc(const std::string& text)
+{
+    desc.fill(0);
+    std::memcpy(desc.data(), text.data(), std::min<std::size_t>(text.size(), DESC_SIZE));
+}
+
+std::string Script::Header::getDesc() const
+{
+    const auto end = std::find(desc.begin(), desc.end(), '\0');
+    return std::string(desc.begin(), end);
+}
+
+void Script::Statement::clearParameters()
+{
+    paramTypes.fill(0);
+    paramValues.fill(0);
+}
+
+Script::Script()
+    : id(-1)
+    , header {}
+{
+}
+
+void Script::clear()
+{
+    id = -1;
+    fileName.clear();
+    lines.clear();
+    error.clear();
+}
+
+int Script::idFromFilename(const QString& name)
+{
+    bool ok = false;
+    const int number = name.left(5).toInt(&ok, 10);
+    return ok ? number : -1;
+}
+
+bool Script::load(const QString& path)
+{
+    clear();
+    id = idFromFilename(path.mid(path.lastIndexOf('/') + 1));
+    if (id == -1)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (!read(file)) {
+        error = path + ": " + error;
+        qWarning("%s", qUtf8Printable(error));
+        return false;
+    }
+    fileName = path;
+    return true;
+}
+
+bool Script::read(QIODevice& in)
+{
+    Header read {};
+    in.read(reinterpret_cast<char*>(&read), HEADER_SIZE);
+
+    std::vector<Line> readLines;
+    if (read.lineCount > 0) {
+        const qint64 available = in.isSequential() ? in.bytesAvailable() : in.size() - in.pos();
+        const qint64 limit = (available + LINE_SIZE - 1) / LINE_SIZE + SHORT_FILE_MARGIN;
+        if (read.lineCount > limit) {
+            error = QString("line count %1 is more than %2 bytes of records can hold; not loaded")
+                        .arg(read.lineCount)
+                        .arg(available);
+            return false;
+        }
+        readLines.resize(std::size_t(read.lineCount)); // zero-filled: bytes the file lacks read as zero
+        in.read(reinterpret_cast<char*>(readLines.data()), qint64(readLines.size()) * LINE_SIZE);
+    }
+    header = read;
+    lines = std::move(readLines);
+    return true;
+}
+
+bool Script::save(const QString& path) const
+{
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || !write(file)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool Script::write(QIODevice& out) const
+{
+    // Only lineCount records belong to the file; lines added while the count
+    // was not positive are not written. The count can also stand above the
+    // lines held when a failed load kept an earlier header.
+    const qint64 records = std::clamp<qint64>(header.lineCount, 0, qint64(lines.size()));
+    const qint64 bytes = records * LINE_SIZE;
+    return out.write(reinterpret_cast<const char*>(&header), HEADER_SIZE) == HEADER_SIZE
+        && out.write(reinterpret_cast<const char*>(lines.data()), bytes) == bytes;
+}
+
+bool Script::isLine(int index) const
+{
+    return index >= 0 && std::size_t(index) < lines.size();
+}
+
+const Script::Statement* Script::getStatement(int index, LineType type) const
+{
+    if (!isLine(index))
+        return nullptr;
+    const Line& line = lines[std::size_t(index)];
+    switch (type) {
+    case LINE_IF:
+        return &line.condition;
+    case LINE_DO:
+    case LINE_THEN:
+        return &line.thenAction;
+    case LINE_ELSE:
+        return &line.elseAction;
+    }
+    return nullptr;
+}
+
+Script::Statement* Script::getStatement(int index, LineType type)
+{
+    return const_cast<Statement*>(std::as_const(*this).getStatement(index, type));
+}
+
+void Script::appendLine(const Line& line)
+{
+    lines.push_back(line);
+    ++header.lineCount;
+    if (header.lineCount >= header.lineHighMark)
+        header.lineHighMark = header.lineCount + 1;
+}
+
+bool Script::addCondition(Ifcode code)
+{
+    Line line {};
+    line.condition.code = code;
+    appendLine(line);
+    return true;
+}
+
+bool Script::addAction(Opcode code)
+{
+    Line line {};
+    line.thenAction.code = code;
+    appendLine(line);
+    return true;
+}
+
+bool Script::deleteLine(int index)
+{
+    if (!isLine(index))
+        return false;
+    lines.erase(lines.begin() + index);
+    --header.lineCount;
+    return true;
+}
+
+bool Script::moveLineUp(int index)
+{
+    if (!isLine(index) || !isLine(index - 1))
+        return false;
+    std::swap(lines[std::size_t(index)], lines[std::size_t(index - 1)]);
+    return true;
+}
+
+bool Script::moveLineDown(int index)
+{
+    if (!isLine(index) || !isLine(index + 1))
+        return false;
+    std::swap(lines[std::size_t(index)], lines[std::size_t(index + 1)]);
+    return true;
+}
+
+} // namespace arcanum
