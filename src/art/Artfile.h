@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class QString;
+
+namespace arcanum {
+
+// One .art sprite file in memory: the 132-byte header as 33 words, up to four
+// palettes of 256 colours, and images of frames, each frame an 8-bit picture
+// stored raw or run-length coded. Diagnostics go to standard output, one line
+// each; no operation throws.
+class Artfile
+{
+public:
+    // 0xSSRRGGBB: blue, green, red and a spare byte, in that order in memory
+    // and in files. The spare byte is kept as read; it never reaches the screen.
+    using Colour = std::uint32_t;
+    using Palette = std::array<Colour, 256>;
+
+    // One frame: its 28-byte header and its pixel bytes, `size` of them.
+    struct Image
+    {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::uint32_t size = 0;
+        std::int32_t left = 0;
+        std::int32_t top = 0;
+        std::int32_t dx = 0;
+        std::int32_t dy = 0;
+        std::vector<std::uint8_t> pixels;
+
+        // What newImage and newFrame add: 16 x 16, all pixels 0.
+        static Image blank();
+    };
+
+    static constexpr std::uint32_t HEADER_WORDS = 33;
+    static constexpr std::uint32_t MAX_PALETTES = 4;
+
+    // True when the header can say how many images of how many frames there
+    // are: eight images of any number of frames, or any number of images of
+    // one frame. Structural edits that would leave any other shape are refused.
+    static bool shapeFits(std::uint32_t imageCount, std::uint32_t frameCount);
+
+    // Reads a file; on any failure the model stays as it was.
+    bool load(std::string path);
+    // Reads a sprite from the stream's current position to its end; `origin`
+    // names it in diagnostics.
+    bool read(std::istream& in, const std::string& origin);
+    // Writes through a temporary file in the same folder; a failed save leaves
+    // the old file as it was.
+    bool save(const QString& path) const;
+    // The bytes that save writes.
+    QByteArray toBytes() const;
+
+    bool combHeader();
+
+    std::uint32_t getPaletteCount() const { return paletteCount; }
+    std::uint32_t getImageCount() const { return imageCount; }
+    std::uint32_t getFrameCount() const { return frameCount; }
+    bool isLoaded() const { return !images.empty(); }
+    bool isAnimated() const { return animated > 1; }
+
+    Palette* getPalette(std::uint32_t paletteIndex);
+    const Palette* getPalette(std::uint32_t paletteIndex) const;
+    bool setPalette(std::uint32_t paletteIndex, const Palette& colours);
+    bool newPalette(std::uint32_t paletteIndex);
+    bool deletePalette(std::uint32_t paletteIndex);
+
+    Image* getImage(std::uint32_t imageIndex, std::uint32_t frameIndex);
+    const Image* getImage(std::uint32_t imageIndex, std::uint32_t frameIndex) const;
+    bool newImage();
+    bool deleteImage(std::uint32_t imageIndex);
+    bool newFrame();
+    bool deleteFrame(std::uint32_t frameIndex);
+
+    void clear();
+
+    // The frame as an 8-bit indexed image in the given palette, every colour
+    // opaque. `target` is left alone when this fails.
+    bool convertTo(QImage& target, std::uint32_t paletteIndex, std::uint32_t imageIndex,
+                   std::uint32_t frameIndex) const;
+    // Replaces the frame's pixels with the image's 8-bit indices, stored raw.
+    bool convertFrom(const QImage& source, std::uint32_t imageIndex, std::uint32_t frameIndex);
+
+private:
+    bool refuseShape(const char* operation, std::uint32_t images, std::uint32_t frames) const;
+    bool framesMatchSizes() const;
+
+    std::uint32_t paletteMarker = 0;
+    std::array<std::uint32_t, HEADER_WORDS> header {};
+    std::array<Palette, MAX_PALETTES> palettes {};
+    std::uint32_t paletteCount = 1;
+    std::uint32_t animated = 0;
+    std::uint32_t imageCount = 0;
+    std::uint32_t frameCount = 0;
+    std::vector<std::vector<Image>> images;
+    // Whatever follows the last frame's pixels, written back unchanged.
+    std::vector<std::uint8_t> trailing;
+};
+
+} // namespace arcanum

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtEndian>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+// Small sprites built byte by byte for the tests, and a way to see what the
+// model prints.
+namespace testart {
+
+struct Frame
+{
+    quint32 width = 1;
+    quint32 height = 1;
+    QByteArray pixels = QByteArray(1, '\x07');
+    qint32 left = -3;
+    qint32 top = 4;
+    qint32 dx = -5;
+    qint32 dy = 6;
+};
+
+// Header words 0 to 8 as given (missing ones 0); words 9 to 32 carry a
+// pattern that must come back unchanged.
+inline QByteArray header(const QList<quint32>& firstWords)
+{
+    QByteArray bytes(132, '\0');
+    for (int w = 0; w < 33; ++w) {
+        const quint32 value = w < firstWords.size() ? firstWords[w] : w < 9 ? 0 : 0xC0DE0000u + quint32(w);
+        qToLittleEndian(value, bytes.data() + 4 * w);
+    }
+    return bytes;
+}
+
+// Palette p, entry i: distinct colours with a spare byte that is not 0.
+inline quint32 colour(int p, int i)
+{
+    return quint32(0x10 + p) << 24 | quint32(i) << 16 | quint32(255 - i) << 8 | quint32(i ^ (p * 37));
+}
+
+inline QByteArray palettes(int count)
+{
+    QByteArray bytes(1024 * count, '\0');
+    for (int p = 0; p < count; ++p)
+        for (int i = 0; i < 256; ++i)
+            qToLittleEndian(colour(p, i), bytes.data() + 1024 * p + 4 * i);
+    return bytes;
+}
+
+// `size` is the pixel count unless given.
+inline QByteArray sprite(const QList<quint32>& firstWords, int paletteCount, const QList<Frame>& frames,
+                         const QByteArray& trailing = {})
+{
+    QByteArray bytes = header(firstWords) + palettes(paletteCount);
+    for (const Frame& f : frames)
+        for (quint32 v : {f.width, f.height, quint32(f.pixels.size()), quint32(f.left), quint32(f.top),
+                          quint32(f.dx), quint32(f.dy)}) {
+            char word[4];
+            qToLittleEndian(v, word);
+            bytes.append(word, 4);
+        }
+    for (const Frame& f : frames)
+        bytes += f.pixels;
+    return bytes + trailing;
+}
+
+// `count` frames of 1 x 1 raw pixels 0, 1, 2, ...
+inline QList<Frame> tinyFrames(int count)
+{
+    QList<Frame> frames(count);
+    for (int i = 0; i < count; ++i)
+        frames[i].pixels = QByteArray(1, char(i));
+    return frames;
+}
+
+inline quint32 word(const QByteArray& bytes, int index)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + 4 * index);
+}
+
+inline std::istringstream stream(const QByteArray& bytes)
+{
+    return std::istringstream(bytes.toStdString(), std::ios::binary);
+}
+
+// Collects what is written to standard output while it lives.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+        : old(std::cout.rdbuf(buffer.rdbuf()))
+    {
+    }
+    ~StdoutCapture() { std::cout.rdbuf(old); }
+    QString text() const { return QString::fromStdString(buffer.str()); }
+
+private:
+    std::ostringstream buffer;
+    std::streambuf* old;
+};
+
+} // namespace testart
