@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ByteStream.h"
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace arcanum {
+
+// One object prototype (.pro file): the 56-byte header, the body object of its
+// item type, the bytes that follow the body's layout, and the path it was
+// loaded from. Failures are reported as one line on the diagnostics stream
+// (standard output unless a caller redirects it) and by a result of 0.
+class Proto {
+public:
+    enum ItemType : std::uint32_t {
+        ITEM_WALL,
+        ITEM_PORTAL,
+        ITEM_CONTAINER,
+        ITEM_SCENERY,
+        ITEM_PROJECTILE,
+        ITEM_WEAPON,
+        ITEM_AMMO,
+        ITEM_ARMOR,
+        ITEM_GOLD,
+        ITEM_FOOD,
+        ITEM_SCROLL,
+        ITEM_KEY,
+        ITEM_KEYRING,
+        ITEM_SCHEMATIC,
+        ITEM_GENERIC,
+        ITEM_PC,
+        ITEM_NPC,
+        ITEM_TRAP,
+    };
+    // The bit numbers of the Scripts mask (0..35).
+    enum ScriptPoint : std::uint32_t { SCRIPT_POINT_COUNT = 36 };
+    // The bit numbers of a Damages mask (0..4), read as damages or as resistances.
+    enum DamageType : std::uint32_t { DAMAGE_TYPE_COUNT = 5 };
+    enum ResistanceType : std::uint32_t { RESISTANCE_TYPE_COUNT = 5 };
+    enum SocialClass : std::uint32_t { SOCIAL_CLASS_COUNT = 11 };
+    enum MaterialType : std::uint32_t { MATERIAL_TYPE_COUNT = 15 };
+    enum ScrollType : std::uint32_t { SCROLL_TYPE_COUNT = 6 };
+    enum ClothType : std::uint32_t { CLOTH_TYPE_COUNT = 14 };
+    enum WeaponType : std::uint32_t { WEAPON_TYPE_COUNT = 10 };
+    enum AmmoType : std::uint32_t { AMMO_ARROW, AMMO_BULLET, AMMO_BATTERY, AMMO_FUEL, AMMO_NONE = 10000 };
+    enum CriticalHit : std::uint32_t { CRITICAL_HIT_COUNT = 5 };
+    enum CriticalMiss : std::uint32_t { CRITICAL_MISS_COUNT = 9 };
+
+    static constexpr std::uint32_t PROTO_SIGNATURE = 119;
+    static constexpr std::size_t PROTO_HEADER_SIZE = 56;
+
+    // Sized records (ProtoRecords.h).
+    struct ScriptArgs;
+    struct Optional;
+    struct Damages;
+    struct Scripts;
+    // Body classes, one per item type (ProtoData.h).
+    class Data;
+    class WallData;
+    class StaticData;
+    class PortalData;
+    class ContainerData;
+    class SceneryData;
+    class TrapData;
+    class MovableData;
+    class ProjectileData;
+    class WeaponData;
+    class AmmoData;
+    class ArmorData;
+    class GoldData;
+    class FoodData;
+    class ScrollData;
+    class KeyData;
+    class KeyringData;
+    class SchematicData;
+    class GenericData;
+    class PCData;
+    class NPCData;
+
+    Proto();
+    ~Proto();
+    Proto(const Proto&) = delete;
+    Proto& operator=(const Proto&) = delete;
+
+    // 1 on success, 0 on failure; replaces the whole content either way.
+    int load(const std::string& path);
+    // The same from bytes already in memory; name becomes fileName.
+    int read(ibytestream& in, const std::string& name);
+    // Writes through a temporary file and a rename, so a failed save leaves
+    // the old file as it was. 1 on success, 0 on failure; fileName is kept.
+    int save(const std::string& path) const;
+    // The whole file into memory; 0 when there is no body or a record cannot
+    // be written consistently.
+    int write(obytestream& out) const;
+
+    void clear();
+    bool isLoaded() const { return !fileName.empty() && data != nullptr; }
+
+    WallData* asWall() const;
+    StaticData* asStatic() const;
+    MovableData* asMovable() const;
+    WeaponData* asWeapon() const;
+    ArmorData* asArmor() const;
+    ScrollData* asScroll() const;
+    SchematicData* asSchematic() const;
+
+    // Fixed English names of the enumeration values; an empty text for a
+    // value outside the enumeration.
+    static std::string itemTypeToString(ItemType type);
+    static std::string scriptPointToString(ScriptPoint point);
+    static std::string damageTypeToString(DamageType type);
+    static std::string resistanceTypeToString(ResistanceType type);
+    static std::string socialClassToString(SocialClass socialClass);
+    static std::string materialTypeToString(MaterialType material);
+    static std::string scrollTypeToString(ScrollType type);
+    static std::string clothTypeToString(ClothType type);
+    static std::string weaponTypeToString(WeaponType type);
+    static std::string ammoTypeToString(AmmoType type);
+    static std::string criticalHitToString(CriticalHit hit);
+    static std::string criticalMissToString(CriticalMiss miss);
+
+    std::uint16_t unknown0 = 0;
+    std::array<std::uint8_t, 30> unknown1 {};
+    std::uint32_t itemIndex = 0;
+    std::array<std::uint8_t, 12> unknown2 {};
+    ItemType itemType = ITEM_WALL;
+    std::unique_ptr<Data> data;
+    std::string fileName;
+    // Whatever the file holds after the end of the body's layout (for PC and
+    // NPC prototypes, the whole body), written back unchanged.
+    std::vector<std::uint8_t> trailing;
+    // Where the diagnostic lines go.
+    std::ostream* diagnostics;
+
+private:
+    static std::unique_ptr<Data> createBody(ItemType type);
+    int fail(const std::string& line) const;
+};
+
+} // namespace arcanum
+
+// Every user of the model reaches the fields of its records and bodies.
+#include "ProtoRecords.h"
+#include "ProtoData.h"
