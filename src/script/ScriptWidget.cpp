@@ -1,0 +1,263 @@
+#include "ScriptWidget.h"
+#include "ui_ScriptWidget.h"
+
+#include "DialogNewStatement.h"
+#include "TokensWidget.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+using arcanum::Script;
+
+namespace {
+
+const QString NO_SCRIPT = QStringLiteral("No script");
+constexpr int FILLER_HEIGHT = 1200;
+
+} // namespace
+
+ScriptWidget::ScriptWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::ScriptWidget>())
+    , filler(nullptr)
+    , modified(false)
+{
+    ui->setupUi(this);
+    ui->gridLayout->setContentsMargins(0, 0, 0, 0);
+    ui->gridLayout->setSpacing(0);
+    updateControls();
+}
+
+ScriptWidget::~ScriptWidget() = default;
+
+bool ScriptWidget::loadScript(const QString& path)
+{
+    clear();
+    if (!script.load(path)) {
+        updateControls();
+        return false;
+    }
+    modified = false;
+    updateCode();
+    updateHeader();
+    updateControls();
+    return true;
+}
+
+void ScriptWidget::clear()
+{
+    removeRows();
+    script.clear();
+}
+
+void ScriptWidget::updateControls()
+{
+    const bool loaded = script.id != -1;
+    ui->labelHeader->setText(loaded ? QString::number(script.id) : NO_SCRIPT);
+    ui->editDesc->setEnabled(loaded);
+    ui->buttonNewDO->setEnabled(loaded);
+    ui->buttonNewIF->setEnabled(loaded);
+    ui->buttonSave->setEnabled(loaded && modified && !ui->checkReadOnly->isChecked());
+    ui->checkReadOnly->setEnabled(true);
+}
+
+void ScriptWidget::updateHeader()
+{
+    if (script.id == -1)
+        ui->editDesc->clear();
+    else
+        ui->editDesc->setText(QString::fromLatin1(script.header.getDesc().c_str()));
+}
+
+// A row may be asking for this rebuild from inside one of its own signals
+// (a double click, a line tool), so the old rows leave the layout at once
+// but are deleted only once control is back in the event loop.
+void ScriptWidget::removeRows()
+{
+    auto retire = [this](QWidget* widget) {
+        widget->hide();
+        ui->gridLayout->removeWidget(widget);
+        widget->disconnect(this);
+        widget->deleteLater();
+    };
+    for (TokensWidget* row : tokenWidgets)
+        retire(row);
+    tokenWidgets.clear();
+    if (filler) {
+        retire(filler);
+        filler = nullptr;
+    }
+}
+
+TokensWidget* ScriptWidget::newRow(
+    const Script::Tokens& tokens, int line, Script::LineType type, int lineCount, bool readOnly)
+{
+    auto* row = new TokensWidget(this);
+    if (readOnly)
+        row->setEnabled(false);
+    row->setTokens(tokens, line, type, lineCount);
+    connect(row, &TokensWidget::tokenChanged, this, &ScriptWidget::onTokenChanged);
+    connect(row, &TokensWidget::lineToChange, this, &ScriptWidget::onLineToChange);
+    if (type == Script::LINE_DO || type == Script::LINE_IF) {
+        connect(row, &TokensWidget::lineToUp, this, &ScriptWidget::onLineToUp);
+        connect(row, &TokensWidget::lineToDelete, this, &ScriptWidget::onLineToDelete);
+        connect(row, &TokensWidget::lineToDown, this, &ScriptWidget::onLineToDown);
+    }
+    tokenWidgets.push_back(row);
+    return row;
+}
+
+void ScriptWidget::addRow(TokensWidget* row, int& gridRow)
+{
+    ui->gridLayout->addWidget(row, gridRow++, 0);
+}
+
+void ScriptWidget::updateCode()
+{
+    removeRows();
+    const bool readOnly = ui->checkReadOnly->isChecked();
+    const int lineCount = int(script.lines.size());
+    int gridRow = 0;
+    for (int i = 0; i < lineCount; ++i) {
+        const Script::Line& line = script.lines[std::size_t(i)];
+        if (line.condition.code != 0) {
+            addRow(newRow(Script::tokenizeCondition(line.condition), i, Script::LINE_IF, lineCount, readOnly),
+                gridRow);
+            addRow(newRow(Script::tokenizeAction(line.thenAction), i, Script::LINE_THEN, lineCount, readOnly),
+                gridRow);
+            addRow(newRow(Script::tokenizeAction(line.elseAction), i, Script::LINE_ELSE, lineCount, readOnly),
+                gridRow);
+        } else {
+            addRow(newRow(Script::tokenizeAction(line.thenAction), i, Script::LINE_DO, lineCount, readOnly),
+                gridRow);
+        }
+    }
+    filler = new QWidget(this);
+    filler->setMinimumHeight(FILLER_HEIGHT);
+    ui->gridLayout->addWidget(filler, gridRow, 0);
+    updateControls();
+}
+
+bool ScriptWidget::addIF(Script::Ifcode code)
+{
+    const bool added = script.addCondition(code);
+    if (added) {
+        modified = true;
+        updateCode();
+    }
+    return added;
+}
+
+bool ScriptWidget::addDO(Script::Opcode code)
+{
+    const bool added = script.addAction(code);
+    if (added) {
+        modified = true;
+        updateCode();
+    }
+    return added;
+}
+
+void ScriptWidget::on_buttonNewDO_pressed()
+{
+    DialogNewStatement chooser(DialogNewStatement::ACTIONS, this);
+    if (chooser.exec() == QDialog::Accepted)
+        addDO(chooser.opcode);
+}
+
+void ScriptWidget::on_buttonNewIF_pressed()
+{
+    DialogNewStatement chooser(DialogNewStatement::CONDITIONS, this);
+    if (chooser.exec() == QDialog::Accepted)
+        addIF(chooser.ifcode);
+}
+
+void ScriptWidget::on_editDesc_textEdited(const QString& text)
+{
+    script.header.setDesc(text.toLatin1().toStdString());
+    modified = true;
+    updateControls();
+}
+
+void ScriptWidget::on_checkReadOnly_stateChanged(int)
+{
+    updateCode();
+    updateControls();
+}
+
+void ScriptWidget::on_buttonSave_clicked()
+{
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Save"), QStringLiteral("Overwrite file?"),
+        QMessageBox::Yes | QMessageBox::No);
+    question.setDefaultButton(QMessageBox::No);
+    if (question.exec() != QMessageBox::Yes)
+        return;
+    script.header.setDesc(ui->editDesc->text().toLatin1().toStdString());
+    // Unsaved edits stay marked as unsaved until the file really holds them.
+    if (script.save(script.fileName))
+        modified = false;
+    else if (script.fileName.isEmpty())
+        QMessageBox::warning(
+            this, tr("Save"), tr("The script was not saved: it has no file to be written to."));
+    else
+        QMessageBox::warning(this, tr("Save"),
+            tr("The script could not be written to \"%1\"; the file is unchanged.")
+                .arg(QDir::toNativeSeparators(script.fileName)));
+    updateControls();
+}
+
+void ScriptWidget::onTokenChanged(TokensWidget* row)
+{
+    Script::Statement* statement = script.getStatement(row->getLine(), row->getlineType());
+    if (!statement)
+        return;
+    Script::unloadTokens(row->getTokens(), *statement);
+    modified = true;
+    updateControls();
+}
+
+void ScriptWidget::onLineToChange(TokensWidget* row)
+{
+    Script::Statement* statement = script.getStatement(row->getLine(), row->getlineType());
+    if (!statement)
+        return;
+    const bool condition = row->getlineType() == Script::LINE_IF;
+    DialogNewStatement chooser(
+        condition ? DialogNewStatement::CONDITIONS : DialogNewStatement::ACTIONS, this);
+    if (chooser.exec() == QDialog::Accepted) {
+        statement->code = condition ? chooser.ifcode : chooser.opcode;
+        statement->clearParameters();
+        modified = true;
+    }
+    if (modified)
+        updateCode();
+}
+
+void ScriptWidget::lineEdited(bool changed)
+{
+    if (changed)
+        modified = true;
+    updateCode();
+}
+
+void ScriptWidget::onLineToUp(TokensWidget* row)
+{
+    lineEdited(script.moveLineUp(row->getLine()));
+}
+
+void ScriptWidget::onLineToDelete(TokensWidget* row)
+{
+    lineEdited(script.deleteLine(row->getLine()));
+}
+
+void ScriptWidget::onLineToDown(TokensWidget* row)
+{
+    lineEdited(script.moveLineDown(row->getLine()));
+}
+
+void ScriptWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Script.h"
+
+#include <QWidget>
+
+#include <list>
+#include <memory>
+
+namespace Ui {
+class ScriptWidget;
+}
+class TokensWidget;
+
+// The Script tab: the script number, its description and buttons above a
+// scrolling column of statement rows, one per DO line and an IF, THEN and
+// ELSE row per conditional line. Edits go straight into the model; Save
+// writes it over the file it was loaded from.
+class ScriptWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ScriptWidget(QWidget* parent = nullptr);
+    ~ScriptWidget() override;
+
+    bool loadScript(const QString& path);
+    void clear();
+    void updateControls();
+    void updateHeader();
+    void updateCode();
+    bool addIF(arcanum::Script::Ifcode code);
+    bool addDO(arcanum::Script::Opcode code);
+
+    const arcanum::Script& getScript() const { return script; }
+    bool isModified() const { return modified; }
+
+private slots:
+    void on_buttonNewDO_pressed();
+    void on_buttonNewIF_pressed();
+    void on_editDesc_textEdited(const QString& text);
+    void on_checkReadOnly_stateChanged(int state);
+    void on_buttonSave_clicked();
+
+    void onTokenChanged(TokensWidget* row);
+    void onLineToChange(TokensWidget* row);
+    void onLineToUp(TokensWidget* row);
+    void onLineToDelete(TokensWidget* row);
+    void onLineToDown(TokensWidget* row);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void removeRows();
+    void addRow(TokensWidget* row, int& gridRow);
+    TokensWidget* newRow(const arcanum::Script::Tokens& tokens, int line, arcanum::Script::LineType type,
+        int lineCount, bool readOnly);
+    void lineEdited(bool changed);
+
+    std::unique_ptr<Ui::ScriptWidget> ui;
+    std::list<TokensWidget*> tokenWidgets;
+    QWidget* filler;
+    arcanum::Script script;
+    bool modified;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "TokenControls.h"
+
+#include <QComboBox>
+
+namespace token_controls {
+
+// An object parameter: the 24 object types, item i being type i.
+class TokenEditorObj : public Indexed, public QComboBox {
+public:
+    explicit TokenEditorObj(int index);
+    ~TokenEditorObj() override;
+};
+
+} // namespace token_controls

@@ -1,0 +1,171 @@
+#include "TokensWidget.h"
+#include "ui_TokensWidget.h"
+
+#include "DialogNumType.h"
+#include "FlowLayout.h"
+#include "LineToolsWidget.h"
+#include "TokenEditorNum.h"
+#include "TokenEditorObj.h"
+
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QToolButton>
+
+using arcanum::Script;
+using token_controls::TokenEditorNum;
+using token_controls::TokenEditorObj;
+
+namespace {
+
+constexpr int LINE_LABEL_WIDTH = 40;
+
+} // namespace
+
+TokensWidget::TokensWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TokensWidget>())
+    , lineTools(nullptr)
+    , lineIndex(0)
+    , lineType(Script::LINE_DO)
+{
+    ui->setupUi(this);
+    ui->frame->setLayout(new FlowLayout(0));
+}
+
+TokensWidget::~TokensWidget() = default;
+
+void TokensWidget::setTokens(Script::Tokens newTokens, int line, Script::LineType type, int lineCount)
+{
+    tokens = std::move(newTokens);
+    lineIndex = line;
+    lineType = type;
+    showLabels();
+    if (type == Script::LINE_DO || type == Script::LINE_IF)
+        addLineTools(lineCount);
+    ui->labelLine->setMinimumWidth(LINE_LABEL_WIDTH);
+    addTokenWidgets();
+}
+
+void TokensWidget::showLabels()
+{
+    const bool firstRow = lineType == Script::LINE_DO || lineType == Script::LINE_IF;
+    if (firstRow)
+        ui->labelLine->setText(QString::number(lineIndex));
+    else
+        ui->labelLine->clear();
+    ui->labelIf->setVisible(lineType == Script::LINE_IF);
+    ui->labelThen->setVisible(lineType == Script::LINE_THEN);
+    ui->labelElse->setVisible(lineType == Script::LINE_ELSE);
+}
+
+void TokensWidget::addLineTools(int lineCount)
+{
+    lineTools = new LineToolsWidget;
+    lineTools->buttonUp()->setEnabled(lineIndex != 0);
+    lineTools->buttonDown()->setEnabled(lineIndex < lineCount - 1);
+    // Acting on press, not release, like the editor's DO and IF buttons.
+    connect(lineTools->buttonUp(), &QToolButton::pressed, this, &TokensWidget::onLineUp);
+    connect(lineTools->buttonDelete(), &QToolButton::pressed, this, &TokensWidget::onLineDelete);
+    connect(lineTools->buttonDown(), &QToolButton::pressed, this, &TokensWidget::onLineDown);
+    ui->horizontalLayout->addWidget(lineTools);
+}
+
+// Each editor is connected only after its value is set, so filling the row
+// reports no edit.
+void TokensWidget::addTokenWidgets()
+{
+    QLayout* flow = ui->frame->layout();
+    int index = 0;
+    for (const Script::Token& token : tokens) {
+        if (token.kind == Script::TOKEN_TEXT) {
+            auto* label = new QLabel(QString::fromLatin1(token.text.c_str()));
+            label->setAlignment(Qt::AlignVCenter);
+            flow->addWidget(label);
+        } else if (token.kind == Script::TOKEN_OBJ) {
+            auto* editor = new TokenEditorObj(index++);
+            editor->setCurrentIndex(token.value);
+            connect(editor, &QComboBox::currentIndexChanged, this, &TokensWidget::onObjChanged);
+            flow->addWidget(editor);
+        } else { // numbers, and line numbers shown the same way
+            auto* editor = new TokenEditorNum(index++, token.numType, token.value);
+            connect(editor->valueSpin, &QSpinBox::valueChanged, this, &TokensWidget::onNumChanged);
+            connect(editor->typeButton, &QToolButton::clicked, this, &TokensWidget::onNumButtonClicked);
+            flow->addWidget(editor);
+        }
+    }
+}
+
+Script::Token* TokensWidget::parameter(int index)
+{
+    int count = 0;
+    for (Script::Token& token : tokens) {
+        if (token.kind == Script::TOKEN_TEXT)
+            continue;
+        if (count++ == index)
+            return &token;
+    }
+    return nullptr;
+}
+
+void TokensWidget::onNumChanged(int value)
+{
+    auto* editor = dynamic_cast<TokenEditorNum*>(sender() ? sender()->parent() : nullptr);
+    Script::Token* token = editor ? parameter(editor->index) : nullptr;
+    if (!token)
+        return;
+    token->value = value;
+    emit tokenChanged(this);
+}
+
+void TokensWidget::onNumButtonClicked()
+{
+    auto* editor = dynamic_cast<TokenEditorNum*>(sender() ? sender()->parent() : nullptr);
+    Script::Token* token = editor ? parameter(editor->index) : nullptr;
+    if (!token)
+        return;
+    DialogNumType chooser(editor->numType, nullptr);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    editor->setNumType(chooser.numType);
+    token->numType = chooser.numType;
+    emit tokenChanged(this);
+}
+
+void TokensWidget::onObjChanged(int index)
+{
+    auto* editor = dynamic_cast<TokenEditorObj*>(sender());
+    Script::Token* token = editor ? parameter(editor->index) : nullptr;
+    if (!token)
+        return;
+    token->value = index;
+    emit tokenChanged(this);
+}
+
+void TokensWidget::onLineUp()
+{
+    emit lineToUp(this);
+}
+
+void TokensWidget::onLineDelete()
+{
+    emit lineToDelete(this);
+}
+
+void TokensWidget::onLineDown()
+{
+    emit lineToDown(this);
+}
+
+void TokensWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}
+
+void TokensWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        emit lineToChange(this);
+}

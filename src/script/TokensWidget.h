@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Script.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TokensWidget;
+}
+class LineToolsWidget;
+
+// One statement of a script line as a row of the editor: the line number,
+// an IF, THEN or ELSE label, the statement text with an editor in place of
+// each parameter, and on a line's first row its tool buttons. The row edits
+// its own copy of the tokens and reports each edit by a signal.
+class TokensWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TokensWidget(QWidget* parent = nullptr);
+    ~TokensWidget() override;
+
+    // Fills the row once; lineCount is the number of lines in the script.
+    void setTokens(arcanum::Script::Tokens tokens, int line, arcanum::Script::LineType type, int lineCount);
+
+    int getLine() const { return lineIndex; }
+    arcanum::Script::LineType getlineType() const { return lineType; }
+    arcanum::Script::Tokens getTokens() const { return tokens; }
+
+    // The tool buttons, on DO and IF rows only; null otherwise.
+    LineToolsWidget* getLineTools() const { return lineTools; }
+
+signals:
+    void tokenChanged(TokensWidget* row);
+    void lineToChange(TokensWidget* row);
+    void lineToUp(TokensWidget* row);
+    void lineToDelete(TokensWidget* row);
+    void lineToDown(TokensWidget* row);
+
+public slots:
+    void onNumChanged(int value);
+    void onNumButtonClicked();
+    void onObjChanged(int index);
+    void onLineUp();
+    void onLineDelete();
+    void onLineDown();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void showLabels();
+    void addLineTools(int lineCount);
+    void addTokenWidgets();
+    // The token edited by the parameter editor with this index.
+    arcanum::Script::Token* parameter(int index);
+
+    std::unique_ptr<Ui::TokensWidget> ui;
+    LineToolsWidget* lineTools;
+    arcanum::Script::Tokens tokens;
+    int lineIndex;
+    arcanum::Script::LineType lineType;
+};
