@@ -7,7 +7,7 @@ namespace {
 // Lists that every settings object may point to for the life of the process.
 struct SharedLists
 {
-    const QStringList none;
+    const QStringList none {};
     const QStringList arg1 { QStringLiteral("arg1") };
     const QStringList arg2 { QStringLiteral("arg2") };
     const QStringList qualifiers { QStringLiteral(">="), QStringLiteral("<=") };
