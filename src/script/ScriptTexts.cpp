@@ -10,6 +10,7 @@ namespace {
 
 // Generated from the game's statement tables; the trailing numbers are the
 // codes stored in a file (a condition's table index is its code - 1).
+// clang-format off
 const char* const CONDITION_TEXTS[] = {
     "it is daytime", // 1
     "(obj) has at least (num) gold", // 2
@@ -168,8 +169,7 @@ const char* const ACTION_TEXTS[] = {
     "change script attached to (obj) at point (num) to script (num)", // 99
     "set global flag (num) to true", // 100
     "clear global flag (num)", // 101
-    "fade and teleport: pass (num) seconds, play (num) sound, play (num) movie, and teleport (obj) to map "
-    "(num) at X:(num) Y:(num)", // 102
+    "fade and teleport: pass (num) seconds, play (num) sound, play (num) movie, and teleport (obj) to map (num) at X:(num) Y:(num)", // 102
     "fade: pass (num) seconds, play (num) sound, and play (num) movie, with (num) seconds during fade", // 103
     "spell eye candy: play (num) on (obj)", // 104
     "hour: store hours since startup in (num)", // 105
@@ -247,6 +247,8 @@ const char* const OBJECT_TYPE_TEXTS[] = {
     "Every item in vicinity", // 22
     "Any item in vicinity", // 23
 };
+// clang-format on
+
 // Codes wrap like the 32-bit words they are stored in, so every stored
 // condition code, even the lowest, maps to an index and back.
 Script::Ifcode storedCondition(Script::Ifcode index)
