@@ -77,8 +77,8 @@ private slots:
     void dialogueTooltips_data();
     void dialogueTooltips();
     void dialogueItemWithBracesKeepsGroups();
-    void realDataRoundTrip_data();
-    void realDataRoundTrip();
+    void fileRoundTrip_data();
+    void fileRoundTrip();
 };
 
 void TestMesfile::parsesEntry_data()
@@ -446,14 +446,22 @@ void TestMesfile::dialogueItemWithBracesKeepsGroups()
     QCOMPARE(entry.getLine(), QString("{10}{x}{y}{b}{}{}{}{}\n"));
 }
 
-void TestMesfile::realDataRoundTrip_data()
+void TestMesfile::fileRoundTrip_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("crlf");
     QTest::addColumn<bool>("asMessages");
-    const QStringList files = testsupport::realDataFiles("mes", "*.mes") + testsupport::realDataFiles("dlg", "*.dlg");
+    QStringList files = testsupport::realDataFiles("mes", "*.mes") + testsupport::realDataFiles("dlg", "*.dlg");
     if (files.isEmpty())
         QTest::newRow("no real data") << QString() << false << false;
+    // The message files of the sample game directory go the same way (other
+    // files there belong to other editors and may use other encodings).
+    const QDir sample(TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data");
+    for (const char* group : {"mes", "rules", "semes", "oemes", "dlg"}) {
+        const QDir folder(sample.filePath(group));
+        for (const QString& name : folder.entryList({"sample_*.mes", "old_table.dlg"}, QDir::Files))
+            files << folder.absoluteFilePath(name);
+    }
     for (const QString& path : files) {
         const QString name = QFileInfo(path).fileName();
         for (bool crlf : {false, true}) {
@@ -465,10 +473,11 @@ void TestMesfile::realDataRoundTrip_data()
     }
 }
 
-void TestMesfile::realDataRoundTrip()
+void TestMesfile::fileRoundTrip()
 {
-    TOMEWICK_REQUIRE_REAL_DATA();
     QFETCH(QString, path);
+    if (path.isEmpty())
+        TOMEWICK_REQUIRE_REAL_DATA();
     QFETCH(bool, crlf);
     QFETCH(bool, asMessages);
 
