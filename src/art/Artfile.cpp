@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -41,9 +42,10 @@ constexpr std::uint32_t SQUARE_IMAGES = 225;
 // Palettes added to a file whose markers are all zero get this one.
 constexpr std::uint32_t ADDED_PALETTE_MARKER = 1;
 
-// More pixels than any sprite frame needs; run-length data can announce a
-// frame far larger than its bytes, and such a frame is not turned into an image.
-constexpr std::uint64_t MAX_CONVERTED_PIXELS = std::uint64_t(1) << 26;
+// 4096 x 4096, far more pixels than any sprite frame needs. Run-length data
+// can announce a frame far larger than its bytes; such a frame is not turned
+// into an image.
+constexpr std::uint64_t MAX_CONVERTED_PIXELS = std::uint64_t(1) << 24;
 
 static_assert(sizeof(Artfile::Palette) == 1024, "a palette is 256 four-byte colours");
 
@@ -53,8 +55,7 @@ void report(const std::string& line)
 }
 
 // The frame header's fields in file order, walked by both reader and writer.
-template <typename ImageRef, typename Visit>
-void frameHeaderFields(ImageRef& image, Visit&& visit)
+template <typename ImageRef, typename Visit> void frameHeaderFields(ImageRef& image, Visit&& visit)
 {
     visit(image.width);
     visit(image.height);
@@ -75,70 +76,68 @@ std::uint64_t checkedProduct(std::uint64_t a, std::uint64_t b, std::uint64_t c)
     return abc;
 }
 
-// Reads a stream whose length is known up front, so every block is checked
-// against the bytes left before anything is allocated for it.
-class Input
-{
+// Walks the bytes of a file in order; each block is checked against the
+// bytes left before it is taken, so nothing is read or allocated beyond them.
+class Cursor {
 public:
-    Input(std::istream& in, const std::string& origin)
-        : in(in)
+    Cursor(const std::shared_ptr<std::uint8_t[]>& file, std::uint64_t size, const std::string& origin)
+        : file(file)
+        , data(file.get())
+        , size(size)
         , origin(origin)
     {
-        const std::streamoff start = in.tellg();
-        in.seekg(0, std::ios::end);
-        const std::streamoff end = in.tellg();
-        in.seekg(start);
-        if (start >= 0 && end >= start && in)
-            length = static_cast<std::uint64_t>(end - start);
-        else
-            report("Cannot load " + origin + ": cannot tell the length of the file.");
     }
 
-    bool ok() const { return length != UNKNOWN; }
-    std::uint64_t left() const { return length - offset; }
+    std::uint64_t left() const { return size - offset; }
 
-    bool holds(std::uint64_t bytes, const std::string& what) const
+    // The next `bytes` bytes, or null with a diagnostic when fewer are left.
+    const std::uint8_t* take(std::uint64_t bytes, const std::string& what)
     {
-        if (bytes <= left())
-            return true;
-        report("Cannot load " + origin + ": " + what + " at byte " + std::to_string(offset) + ": "
-               + std::to_string(bytes) + " bytes wanted, " + std::to_string(left()) + " left.");
-        return false;
-    }
-
-    bool read(void* to, std::uint64_t bytes, const std::string& what)
-    {
-        if (!holds(bytes, what))
-            return false;
-        in.read(static_cast<char*>(to), static_cast<std::streamsize>(bytes));
-        if (static_cast<std::uint64_t>(in.gcount()) != bytes) {
-            report("Cannot load " + origin + ": reading " + what + " at byte " + std::to_string(offset)
-                   + " failed.");
-            return false;
+        if (bytes > left()) {
+            report("Cannot load " + origin + ": " + what + " at byte " + std::to_string(offset) + ": "
+                + std::to_string(bytes) + " bytes wanted, " + std::to_string(left()) + " left.");
+            return nullptr;
         }
+        const std::uint8_t* block = data + offset;
         offset += bytes;
+        return block;
+    }
+
+    // The next `bytes` bytes as a slice of the file, shared with it.
+    bool takeSlice(PixelBuffer& to, std::uint64_t bytes, const std::string& what)
+    {
+        std::uint8_t* first = data + offset;
+        if (!take(bytes, what))
+            return false;
+        to = PixelBuffer(file, first, bytes);
         return true;
     }
 
-    bool readBytes(std::vector<std::uint8_t>& to, std::uint64_t bytes, const std::string& what)
-    {
-        if (!holds(bytes, what))
-            return false;
-        to.resize(bytes);
-        return read(to.data(), bytes, what);
-    }
-
 private:
-    static constexpr std::uint64_t UNKNOWN = std::numeric_limits<std::uint64_t>::max();
-    std::istream& in;
+    const std::shared_ptr<std::uint8_t[]>& file;
+    std::uint8_t* data;
+    std::uint64_t size;
     const std::string& origin;
-    std::uint64_t length = UNKNOWN;
     std::uint64_t offset = 0;
 };
 
 std::string frameName(std::size_t image, std::size_t frame)
 {
     return "image " + std::to_string(image) + ", frame " + std::to_string(frame);
+}
+
+// Raw pixels into an image whose rows may be padded.
+void copyRows(const std::uint8_t* pixels, std::size_t width, QImage& image)
+{
+    std::uint8_t* bits = image.bits();
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine());
+    const auto height = static_cast<std::size_t>(image.height());
+    if (stride == width) {
+        std::memcpy(bits, pixels, width * height);
+        return;
+    }
+    for (std::size_t row = 0; row < height; ++row)
+        std::memcpy(bits + row * stride, pixels + row * width, width);
 }
 
 } // namespace
@@ -149,7 +148,7 @@ Artfile::Image Artfile::Image::blank()
     image.width = 16;
     image.height = 16;
     image.size = 256;
-    image.pixels.assign(256, 0);
+    image.pixels = PixelBuffer(256, 0);
     return image;
 }
 
@@ -172,12 +171,33 @@ bool Artfile::load(std::string path)
 
 bool Artfile::read(std::istream& in, const std::string& origin)
 {
-    Input input(in, origin);
-    if (!input.ok())
+    // One read of the whole file, whose length bounds every allocation below.
+    const std::streamoff start = in.tellg();
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    in.seekg(start);
+    if (start < 0 || end < start || !in) {
+        report("Cannot load " + origin + ": cannot tell the length of the file.");
         return false;
+    }
+    const auto size = static_cast<std::size_t>(end - start);
+    const std::shared_ptr<std::uint8_t[]> file(new std::uint8_t[std::max<std::size_t>(size, 1)]);
+    in.read(reinterpret_cast<char*>(file.get()), static_cast<std::streamsize>(size));
+    if (static_cast<std::size_t>(in.gcount()) != size) {
+        report("Cannot load " + origin + ": reading the file failed.");
+        return false;
+    }
+    return parse(file, size, origin);
+}
+
+bool Artfile::parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, const std::string& origin)
+{
+    Cursor input(file, size, origin);
     Artfile sprite;
-    if (!input.read(sprite.header.data(), HEADER_BYTES, "the header"))
+    const std::uint8_t* block = input.take(HEADER_BYTES, "the header");
+    if (!block)
         return false;
+    std::memcpy(sprite.header.data(), block, HEADER_BYTES);
 
     const auto& word = sprite.header;
     sprite.paletteCount = word[6] ? 4 : word[5] ? 3 : word[4] ? 2 : 1;
@@ -187,18 +207,18 @@ bool Artfile::read(std::istream& in, const std::string& origin)
     sprite.imageCount = eightImages ? 8 : word[COUNT];
     sprite.frameCount = eightImages ? word[COUNT] : 1;
 
-    for (std::uint32_t p = 0; p < sprite.paletteCount; ++p)
-        if (!input.read(sprite.palettes[p].data(), PALETTE_BYTES, "palette " + std::to_string(p)))
+    for (std::uint32_t p = 0; p < sprite.paletteCount; ++p) {
+        if (!(block = input.take(PALETTE_BYTES, "palette " + std::to_string(p))))
             return false;
+        std::memcpy(sprite.palettes[p].data(), block, PALETTE_BYTES);
+    }
 
-    const std::uint64_t headerBytes = checkedProduct(sprite.imageCount, sprite.frameCount, FRAME_HEADER_BYTES);
-    std::vector<std::uint8_t> records;
-    if (!input.readBytes(records, headerBytes,
-                         std::to_string(sprite.imageCount) + " x " + std::to_string(sprite.frameCount)
-                             + " frame headers"))
+    const std::uint64_t headerBytes
+        = checkedProduct(sprite.imageCount, sprite.frameCount, FRAME_HEADER_BYTES);
+    const std::uint8_t* record = input.take(headerBytes,
+        std::to_string(sprite.imageCount) + " x " + std::to_string(sprite.frameCount) + " frame headers");
+    if (!record)
         return false;
-
-    const std::uint8_t* record = records.data();
     sprite.images.resize(sprite.imageCount);
     for (auto& image : sprite.images) {
         image.resize(sprite.frameCount);
@@ -212,11 +232,10 @@ bool Artfile::read(std::istream& in, const std::string& origin)
     for (std::size_t i = 0; i < sprite.images.size(); ++i)
         for (std::size_t f = 0; f < sprite.images[i].size(); ++f) {
             Image& frame = sprite.images[i][f];
-            if (!input.readBytes(frame.pixels, frame.size, "the pixels of " + frameName(i, f)))
+            if (!input.takeSlice(frame.pixels, frame.size, "the pixels of " + frameName(i, f)))
                 return false;
         }
-    if (!input.readBytes(sprite.trailing, input.left(), "the bytes after the last frame"))
-        return false;
+    input.takeSlice(sprite.trailing, input.left(), "the bytes after the last frame");
 
     *this = std::move(sprite);
     return true;
@@ -271,7 +290,7 @@ bool Artfile::framesMatchSizes() const
             const Image& frame = images[i][f];
             if (frame.pixels.size() != frame.size) {
                 report("Cannot save: " + frameName(i, f) + " holds " + std::to_string(frame.pixels.size())
-                       + " pixel bytes but its size says " + std::to_string(frame.size) + ".");
+                    + " pixel bytes but its size says " + std::to_string(frame.size) + ".");
                 return false;
             }
         }
@@ -375,7 +394,7 @@ const Artfile::Image* Artfile::getImage(std::uint32_t imageIndex, std::uint32_t 
 bool Artfile::refuseShape(const char* operation, std::uint32_t images, std::uint32_t frames) const
 {
     report(std::string("Cannot ") + operation + ": the file header cannot hold " + std::to_string(images)
-           + " images of " + std::to_string(frames) + " frames.");
+        + " images of " + std::to_string(frames) + " frames.");
     return false;
 }
 
@@ -424,7 +443,7 @@ bool Artfile::deleteFrame(std::uint32_t frameIndex)
 void Artfile::clear()
 {
     images.clear();
-    trailing.clear();
+    trailing = PixelBuffer();
     paletteCount = 1;
     imageCount = 0;
     frameCount = 0;
@@ -432,8 +451,8 @@ void Artfile::clear()
 
 // ---- pixel conversion ----
 
-bool Artfile::convertTo(QImage& target, std::uint32_t paletteIndex, std::uint32_t imageIndex,
-                        std::uint32_t frameIndex) const
+bool Artfile::convertTo(
+    QImage& target, std::uint32_t paletteIndex, std::uint32_t imageIndex, std::uint32_t frameIndex) const
 {
     if (images.empty()) {
         report("Cannot convertTo: Artfile is empty.");
@@ -473,9 +492,7 @@ bool Artfile::convertTo(QImage& target, std::uint32_t paletteIndex, std::uint32_
     if (pixelCount == 0) {
         // nothing to draw: the image stays null
     } else if (pixelCount == frame->size) {
-        for (std::uint32_t row = 0; row < frame->height; ++row)
-            std::memcpy(image.scanLine(int(row)), frame->pixels.data() + std::size_t(row) * frame->width,
-                        frame->width);
+        copyRows(frame->pixels.data(), frame->width, image);
     } else {
         decodeRunLength(frame->pixels.data(), frame->pixels.size(), image);
     }
@@ -504,10 +521,10 @@ bool Artfile::convertFrom(const QImage& source, std::uint32_t imageIndex, std::u
     frame.width = std::uint32_t(indexed.width());
     frame.height = std::uint32_t(indexed.height());
     frame.size = std::uint32_t(pixelCount);
-    frame.pixels.resize(pixelCount);
+    frame.pixels = PixelBuffer(pixelCount);
     for (std::uint32_t row = 0; row < frame.height; ++row)
         std::memcpy(frame.pixels.data() + std::size_t(row) * frame.width, indexed.constScanLine(int(row)),
-                    frame.width);
+            frame.width);
     return combHeader();
 }
 

@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "PixelBuffer.h"
+
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,7 @@ namespace arcanum {
 // palettes of 256 colours, and images of frames, each frame an 8-bit picture
 // stored raw or run-length coded. Diagnostics go to standard output, one line
 // each; no operation throws.
-class Artfile
-{
+class Artfile {
 public:
     // 0xSSRRGGBB: blue, green, red and a spare byte, in that order in memory
     // and in files. The spare byte is kept as read; it never reaches the screen.
@@ -26,8 +28,7 @@ public:
     using Palette = std::array<Colour, 256>;
 
     // One frame: its 28-byte header and its pixel bytes, `size` of them.
-    struct Image
-    {
+    struct Image {
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         std::uint32_t size = 0;
@@ -35,7 +36,7 @@ public:
         std::int32_t top = 0;
         std::int32_t dx = 0;
         std::int32_t dy = 0;
-        std::vector<std::uint8_t> pixels;
+        PixelBuffer pixels;
 
         // What newImage and newFrame add: 16 x 16, all pixels 0.
         static Image blank();
@@ -85,12 +86,13 @@ public:
 
     // The frame as an 8-bit indexed image in the given palette, every colour
     // opaque. `target` is left alone when this fails.
-    bool convertTo(QImage& target, std::uint32_t paletteIndex, std::uint32_t imageIndex,
-                   std::uint32_t frameIndex) const;
+    bool convertTo(
+        QImage& target, std::uint32_t paletteIndex, std::uint32_t imageIndex, std::uint32_t frameIndex) const;
     // Replaces the frame's pixels with the image's 8-bit indices, stored raw.
     bool convertFrom(const QImage& source, std::uint32_t imageIndex, std::uint32_t frameIndex);
 
 private:
+    bool parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, const std::string& origin);
     bool refuseShape(const char* operation, std::uint32_t images, std::uint32_t frames) const;
     bool framesMatchSizes() const;
 
@@ -103,7 +105,7 @@ private:
     std::uint32_t frameCount = 0;
     std::vector<std::vector<Image>> images;
     // Whatever follows the last frame's pixels, written back unchanged.
-    std::vector<std::uint8_t> trailing;
+    PixelBuffer trailing;
 };
 
 } // namespace arcanum

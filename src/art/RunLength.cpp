@@ -9,8 +9,7 @@ namespace {
 
 // Output position in an 8-bit image whose rows may be padded; pixels are
 // written left to right, top to bottom, with no regard for row ends.
-class PixelCursor
-{
+class PixelCursor {
 public:
     explicit PixelCursor(QImage& image)
         : bits(image.bits())

@@ -13,8 +13,7 @@
 // model prints.
 namespace testart {
 
-struct Frame
-{
+struct Frame {
     quint32 width = 1;
     quint32 height = 1;
     QByteArray pixels = QByteArray(1, '\x07');
@@ -53,12 +52,12 @@ inline QByteArray palettes(int count)
 
 // `size` is the pixel count unless given.
 inline QByteArray sprite(const QList<quint32>& firstWords, int paletteCount, const QList<Frame>& frames,
-                         const QByteArray& trailing = {})
+    const QByteArray& trailing = {})
 {
     QByteArray bytes = header(firstWords) + palettes(paletteCount);
     for (const Frame& f : frames)
-        for (quint32 v : {f.width, f.height, quint32(f.pixels.size()), quint32(f.left), quint32(f.top),
-                          quint32(f.dx), quint32(f.dy)}) {
+        for (quint32 v : { f.width, f.height, quint32(f.pixels.size()), quint32(f.left), quint32(f.top),
+                 quint32(f.dx), quint32(f.dy) }) {
             char word[4];
             qToLittleEndian(v, word);
             bytes.append(word, 4);
@@ -88,8 +87,7 @@ inline std::istringstream stream(const QByteArray& bytes)
 }
 
 // Collects what is written to standard output while it lives.
-class StdoutCapture
-{
+class StdoutCapture {
 public:
     StdoutCapture()
         : old(std::cout.rdbuf(buffer.rdbuf()))
