@@ -30,6 +30,8 @@ bool ibytestream::open(const std::string& path)
 
 void ibytestream::read(void* destination, std::size_t size)
 {
+    if (size == 0)
+        return;
     const std::size_t available = refused() ? 0 : std::min(size, remaining());
     std::memcpy(destination, bytes.data() + position, available);
     std::memset(static_cast<char*>(destination) + available, 0, size - available);
@@ -53,7 +55,7 @@ void ibytestream::refuse(const std::string& reason)
 
 void obytestream::write(const void* source, std::size_t size)
 {
-    if (!refused())
+    if (size != 0 && !refused())
         buffer.append(static_cast<const char*>(source), size);
 }
 

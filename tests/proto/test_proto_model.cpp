@@ -2,6 +2,7 @@
 #include "ProtoBytes.h"
 #include "RealData.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,7 +55,8 @@ private slots:
     void saveWithoutBodyWritesNothing();
     void failedSaveKeepsTheOldFile();
     void pathBeyondLatin1();
-    void realDataRoundTrip();
+    void everyFileRoundTrips_data();
+    void everyFileRoundTrips();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -229,21 +231,32 @@ void TestProtoModel::pathBeyondLatin1()
     QCOMPARE(readFile(copy), protoFile(Proto::ITEM_KEY, true));
 }
 
-void TestProtoModel::realDataRoundTrip()
+void TestProtoModel::everyFileRoundTrips_data()
 {
-    TOMEWICK_REQUIRE_REAL_DATA();
-    const QStringList files = testsupport::realDataFiles("pro", "*.pro");
-    QVERIFY(!files.isEmpty());
-    for (const QString& file : files) {
-        Model model;
-        QVERIFY2(model.proto.load(localPath(file)) == 1, qPrintable(file + ": " + model.lines()));
-        QVERIFY(model.proto.isLoaded());
-        // Game files end where their body's layout ends; only character bodies are kept whole.
-        const bool character = model.proto.itemType == Proto::ITEM_PC || model.proto.itemType == Proto::ITEM_NPC;
-        QCOMPARE(model.proto.trailing.empty(), !character);
-        QCOMPARE(model.proto.save(localPath(path("copy.pro"))), 1);
-        QVERIFY2(readFile(path("copy.pro")) == readFile(file), qPrintable(file));
-    }
+    QTest::addColumn<QString>("file");
+    const QDir sample(TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data/proto");
+    const QStringList samples = sample.entryList({"*.pro"}, QDir::Files, QDir::Name);
+    QVERIFY(samples.size() >= 12);
+    for (const QString& name : samples)
+        QTest::newRow(qPrintable("sample " + name)) << sample.filePath(name);
+    for (const QString& file : testsupport::realDataFiles("pro", "*.pro"))
+        QTest::newRow(qPrintable("real data " + QFileInfo(file).fileName())) << file;
+}
+
+// The sample prototypes and every real one load and save back byte for byte;
+// they end where their body's layout ends, so only character bodies are kept
+// whole after the header.
+void TestProtoModel::everyFileRoundTrips()
+{
+    QFETCH(QString, file);
+    Model model;
+    QCOMPARE(model.proto.load(localPath(file)), 1);
+    QVERIFY(model.proto.isLoaded());
+    const bool character = model.proto.itemType == Proto::ITEM_PC || model.proto.itemType == Proto::ITEM_NPC;
+    QCOMPARE(model.proto.trailing.empty(), !character);
+    QCOMPARE(model.proto.save(localPath(path("copy.pro"))), 1);
+    QCOMPARE(readFile(path("copy.pro")), readFile(file));
+    QCOMPARE(model.lines(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestProtoModel)
