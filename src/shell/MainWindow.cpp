@@ -5,6 +5,8 @@
 #include "DialogAbout.h"
 #include "DialogOptions.h"
 #include "GuiSettings.h"
+#include "MesWidget.h"
+#include "ScriptWidget.h"
 
 #include <QFileSystemModel>
 
@@ -27,7 +29,15 @@ MainWindow::MainWindow(QWidget* parent)
     setFont(gui::getGenericFont());
     manager.reloadAll();
 
+    scriptWidget = new ScriptWidget;
+    scriptWidget->setMinimumHeight(280);
+    ui->scriptsRightLayout->addWidget(scriptWidget);
+
+    // Filling the lists selects nothing, so no editor loads a file at start.
     updateFileList();
+
+    mesWidget = new MesWidget(nullptr, QCoreApplication::translate("MesWidget", "UTF-8"));
+    ui->mesLayout->addWidget(mesWidget);
 
     // The art tree shows file names only.
     class ArtModel : public QFileSystemModel
@@ -97,10 +107,28 @@ void MainWindow::on_actionAbout_triggered()
 
 void MainWindow::on_listScripts_itemSelectionChanged()
 {
+    const QListWidgetItem* current = ui->listScripts->currentItem();
+    if (!current)
+        return;
+    scriptWidget->loadScript(manager.getBaseDirPath() + "/" + arcanum::SCRIPTS_DIR + current->text());
 }
 
-void MainWindow::on_treeMes_currentItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)
+void MainWindow::on_treeMes_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem*)
 {
+    // Only file items load: they have a group above them and nothing below.
+    if (!current || !current->parent() || current->childCount() > 0)
+        return;
+    const QString group = current->parent()->text(0);
+    const std::pair<const QString&, const QString&> folders[] = {
+        {MES_ITEM, arcanum::MES_DIR},     {RULES_ITEM, arcanum::RULES_DIR}, {SEMES_ITEM, arcanum::SEMES_DIR},
+        {OEMES_ITEM, arcanum::OEMES_DIR}, {DLG_ITEM, arcanum::DLG_DIR},
+    };
+    for (const auto& [text, folder] : folders) {
+        if (group == text) {
+            mesWidget->loadMes(manager.getBaseDirPath() + "/" + folder + current->text(0));
+            return;
+        }
+    }
 }
 
 void MainWindow::on_artTree_activated(QModelIndex)

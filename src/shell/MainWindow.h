@@ -12,6 +12,8 @@ namespace Ui {
 class MainWindowClass;
 }
 class QTreeWidgetItem;
+class ScriptWidget;
+class MesWidget;
 
 // The one top-level window: the menu, the five editor tabs and the lists and
 // trees from which the user picks the file each editor opens.
@@ -41,5 +43,8 @@ private slots:
 
 private:
     std::unique_ptr<Ui::MainWindowClass> ui;
+    // Each editor belongs to the tab page whose layout holds it.
+    ScriptWidget* scriptWidget = nullptr;
+    MesWidget* mesWidget = nullptr;
     arcanum::Manager manager;
 };

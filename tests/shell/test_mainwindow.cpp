@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -215,6 +216,40 @@ private slots:
         });
         window.findChild<QAction*>("actionAbout")->trigger();
         QCOMPARE(testsupport::pendingAnswers(), 0);
+    }
+
+    void choosingAFileOpensItInItsEditor()
+    {
+        const QString game = workDir.path() + "/gameC";
+        makeGame(game, {"data/scr/00012talk.scr", "data/rules/r.mes", "data/dlg/old.dlg"});
+        auto write = [&](const QString& file, const QByteArray& bytes) {
+            QFile out(game + "/" + file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        };
+        write("data/scr/00012talk.scr", QByteArray(64, '\0')); // a header and no lines
+        write("data/rules/r.mes", "{10}{Hello}\r\n{20}{World}\r\n");
+        write("data/dlg/old.dlg", "{1}{Hi}{}{}{}{}{}\r\n");
+        QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Directories/BaseDir"), game);
+
+        MainWindow window;
+        auto* header = window.findChild<QLabel*>("labelHeader");
+        QCOMPARE(header->text(), QStringLiteral("No script"));
+        window.findChild<QListWidget*>("listScripts")->setCurrentRow(0);
+        QCOMPARE(header->text(), QStringLiteral("12"));
+
+        auto* tree = window.findChild<QTreeWidget*>("treeMes");
+        auto* table = window.findChild<QTableWidget*>("table");
+        tree->setCurrentItem(tree->topLevelItem(1)); // a group item opens nothing
+        QCOMPARE(table->rowCount(), 0);
+        tree->setCurrentItem(tree->topLevelItem(1)->child(0));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->columnCount(), 3);
+        QCOMPARE(table->item(1, 1)->text(), QStringLiteral("World"));
+        tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // old-style dialogue table
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->columnCount(), 8); // number, six items, comment
     }
 
     void exitClosesWithoutAQuestion()
