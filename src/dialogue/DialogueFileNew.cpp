@@ -148,32 +148,33 @@ DialogueFileNew::PCLinePtr DialogueFileNew::getPCLine(int number) const
 }
 
 template <class LinePtr>
-void DialogueFileNew::writeLine(QTextStream& stream, const LinePtr& line, QString prefix) const
+void DialogueFileNew::writeLine(QString& out, const LinePtr& line, QStringView prefix) const
 {
     QString text = line->getCompleteLineText();
-    text.replace(QLatin1Char('\n'), QLatin1String(WIN_ENDLINE));
-    stream << prefix << text << WIN_ENDLINE;
+    if (text.contains(QLatin1Char('\n')))
+        text.replace(QLatin1Char('\n'), QLatin1String(WIN_ENDLINE));
+    out += prefix;
+    out += text;
+    out += QLatin1String(WIN_ENDLINE);
 }
 
 QString DialogueFileNew::toText() const
 {
-    QString text;
-    QTextStream stream(&text, QIODevice::WriteOnly);
-    const QString pcPrefix = QStringLiteral("\t");
+    QString out;
+    const QStringView pcPrefix = u"\t";
     qsizetype i = 0, j = 0;
     while (i < pcLines.size() && j < npcLines.size()) {
         if (pcLines[i]->number < npcLines[j]->number)
-            writeLine(stream, pcLines[i++], pcPrefix);
+            writeLine(out, pcLines[i++], pcPrefix);
         else
-            writeLine(stream, npcLines[j++], QString());
+            writeLine(out, npcLines[j++], QStringView());
     }
     for (; i < pcLines.size(); ++i)
-        writeLine(stream, pcLines[i], pcPrefix);
+        writeLine(out, pcLines[i], pcPrefix);
     for (; j < npcLines.size(); ++j)
-        writeLine(stream, npcLines[j], QString());
-    stream << WIN_ENDLINE;
-    stream.flush();
-    return text;
+        writeLine(out, npcLines[j], QStringView());
+    out += QLatin1String(WIN_ENDLINE);
+    return out;
 }
 
 bool DialogueFileNew::write(QIODevice& device) const

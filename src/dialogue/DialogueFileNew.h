@@ -55,7 +55,7 @@ public:
         void parse(const QString& text, const dlg::TestOrResultList& catalogue, Kind kind);
 
     private:
-        void parseItem(const QString& piece, const dlg::TestOrResultList& catalogue, Kind kind,
+        void parseItem(QStringView piece, const dlg::TestOrResultList& catalogue, Kind kind,
                        const QString& text);
         void addError(const QString& message, const QString& text);
     };
@@ -186,8 +186,9 @@ public:
 
 private:
     void addEntry(QStringList fields, const QString& rest);
+    // prefix, the line with CR LF for each line feed inside it, then CR LF.
     template <class LinePtr>
-    void writeLine(QTextStream& stream, const LinePtr& line, QString prefix) const;
+    void writeLine(QString& out, const LinePtr& line, QStringView prefix) const;
 
     // The encoding the file was read in and is written back in.
     QStringConverter::Encoding encoding = QStringConverter::System;

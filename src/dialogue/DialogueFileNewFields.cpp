@@ -1,4 +1,5 @@
 #include "DialogueFileNew.h"
+#include "DialogueText.h"
 
 #include <QCoreApplication>
 #include <QtDebug>
@@ -12,7 +13,7 @@ QString translated(const char* text)
     return QCoreApplication::translate("QObject", text);
 }
 
-const dlg::TestOrResultType* findEntry(const dlg::TestOrResultList& catalogue, const QString& code)
+const dlg::TestOrResultType* findEntry(const dlg::TestOrResultList& catalogue, QStringView code)
 {
     for (const dlg::TestOrResultType* entry : catalogue) {
         if (entry->code == code)
@@ -42,19 +43,18 @@ DialogueFileNew::ItemsField::~ItemsField() = default;
 
 void DialogueFileNew::ItemsField::parse(const QString& text, const dlg::TestOrResultList& catalogue, Kind kind)
 {
-    if (text.trimmed().isEmpty())
+    if (QStringView(text).trimmed().isEmpty())
         return;
-    const QStringList pieces = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& piece : pieces)
+    for (QStringView piece : QStringView(text).tokenize(u',', Qt::SkipEmptyParts))
         parseItem(piece, catalogue, kind, text);
 }
 
-void DialogueFileNew::ItemsField::parseItem(const QString& piece, const dlg::TestOrResultList& catalogue,
-                                            Kind kind, const QString& text)
+void DialogueFileNew::ItemsField::parseItem(QStringView piece, const dlg::TestOrResultList& catalogue, Kind kind,
+                                            const QString& text)
 {
-    const QString item = piece.trimmed();
-    const QString code = item.left(2);
-    const QString args = item.mid(2);
+    const QStringView item = piece.trimmed();
+    const QStringView code = item.left(2);
+    const QStringView args = item.mid(code.size());
     const dlg::TestOrResultType* entry = findEntry(catalogue, code);
     if (!entry) {
         addError(translated("opcode '%1' is unknown").arg(code), text);
@@ -62,10 +62,16 @@ void DialogueFileNew::ItemsField::parseItem(const QString& piece, const dlg::Tes
     }
     if (entry->argCount == 2) {
         // Only blanks separate the two arguments; anything after them is ignored.
-        const QStringList parts = args.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringView parts[2];
+        int count = 0;
+        for (QStringView part : args.tokenize(u' ', Qt::SkipEmptyParts)) {
+            parts[count++] = part;
+            if (count == 2)
+                break;
+        }
         bool ok1 = false, ok2 = false;
-        const int value1 = parts.size() > 0 ? parts[0].trimmed().toInt(&ok1) : 0;
-        const int value2 = parts.size() > 1 ? parts[1].trimmed().toInt(&ok2) : 0;
+        const int value1 = count > 0 ? parts[0].trimmed().toInt(&ok1) : 0;
+        const int value2 = count > 1 ? parts[1].trimmed().toInt(&ok2) : 0;
         if (!ok1)
             addError(translated("Argument 1 of opcode %1 could not be parsed").arg(code), text);
         if (!ok2)
@@ -101,9 +107,13 @@ QString DialogueFileNew::ItemsField::toString() const
     for (const dlg::TestOrResultData& item : items) {
         if (!out.isEmpty())
             out += QLatin1String(", ");
-        out += item.type->code + QLatin1Char(' ') + QString::number(item.value1);
-        if (item.type->argCount == 2)
-            out += QLatin1Char(' ') + QString::number(item.value2);
+        out += item.type->code;
+        out += QLatin1Char(' ');
+        dialogue_text::appendNumber(out, item.value1);
+        if (item.type->argCount == 2) {
+            out += QLatin1Char(' ');
+            dialogue_text::appendNumber(out, item.value2);
+        }
     }
     return out;
 }

@@ -1,20 +1,13 @@
 #include "DialogueFileNew.h"
+#include "DialogueText.h"
 
 namespace arcanum {
+
+using dialogue_text::appendGroup;
 
 namespace {
 
 const char* const WRONG_GROUP_COUNT = "Number of items on this line doesn't match the normal number of items";
-
-QString group(const QString& text)
-{
-    return QLatin1Char('{') + text + QLatin1Char('}');
-}
-
-QString group(int number)
-{
-    return group(QString::number(number));
-}
 
 // text trimmed as a decimal number; each message is recorded when it applies.
 int parseRequired(DialogueFileNew::Line& line, const QString& text, const char* emptyMessage, const char* badMessage,
@@ -61,10 +54,12 @@ bool DialogueFileNew::Line::operator>(const Line& other) const
 void DialogueFileNew::Line::setError(const QString& message, const QStringList& fields, const QString& rest)
 {
     if (!errors) {
-        QString raw = group(number);
+        QString raw;
+        appendGroup(raw, number);
         for (const QString& field : fields)
-            raw += group(field);
-        errors = std::make_unique<LineErrors>(LineErrors { raw + rest, {} });
+            appendGroup(raw, field);
+        raw += rest;
+        errors = std::make_unique<LineErrors>(LineErrors { raw, {} });
     }
     errors->messages.append(message);
 }
@@ -107,9 +102,17 @@ QString DialogueFileNew::PCLine::getCompleteLineText() const
 {
     if (errors)
         return errors->rawText;
-    const QString genderText = gender == GENDER_BOTH ? QString() : gender == GENDER_FEMALE ? "0" : "1";
-    return group(number) + group(text) + group(genderText) + group(intelligence) + group(tests.toString())
-        + group(response) + group(results ? results->toString() : QString()) + trailingText;
+    QString out;
+    out.reserve(text.size() + trailingText.size() + 64);
+    appendGroup(out, number);
+    appendGroup(out, text);
+    appendGroup(out, gender == GENDER_BOTH ? u"" : gender == GENDER_FEMALE ? u"0" : u"1");
+    appendGroup(out, intelligence);
+    appendGroup(out, tests.toString());
+    appendGroup(out, response);
+    appendGroup(out, results ? results->toString() : QString());
+    out += trailingText;
+    return out;
 }
 
 DialogueFileNew::NPCLine::NPCLine(int number, const QStringList& fields, const QString& rest)
@@ -150,9 +153,20 @@ QString DialogueFileNew::NPCLine::getCompleteLineText() const
 {
     if (errors)
         return errors->rawText;
-    const QString responseText = response == -1 ? QString() : QString::number(response);
-    return group(number) + group(text) + group(femaleText) + group(QString()) + group(testsText)
-        + group(responseText) + group(results ? results->toString() : QString()) + trailingText;
+    QString out;
+    out.reserve(text.size() + femaleText.size() + testsText.size() + trailingText.size() + 64);
+    appendGroup(out, number);
+    appendGroup(out, text);
+    appendGroup(out, femaleText);
+    appendGroup(out, QStringView());
+    appendGroup(out, testsText);
+    if (response == -1)
+        appendGroup(out, QStringView());
+    else
+        appendGroup(out, response);
+    appendGroup(out, results ? results->toString() : QString());
+    out += trailingText;
+    return out;
 }
 
 } // namespace arcanum
