@@ -87,6 +87,7 @@ private slots:
     void loadFailures();
     void realFilesRoundTrip_data();
     void realFilesRoundTrip();
+    void sampleFileIsWrittenAsItIs();
 };
 
 void TestDialogueFile::init()
@@ -452,6 +453,22 @@ void TestDialogueFile::realFilesRoundTrip()
     QCOMPARE(toBytes(*again), saved);
     // Both line-end forms give the same file.
     QCOMPARE(saved, toBytes(*fromBytes(lf)));
+}
+
+void TestDialogueFile::sampleFileIsWrittenAsItIs()
+{
+    const QString path = QStringLiteral(TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data/dlg/sample_dialogue.dlg");
+    DialogueFileNew model(new QFile(path));
+    QVERIFY(model.load());
+    QCOMPARE(numbers(model.npcLines), QStringLiteral("1 10 20"));
+    QCOMPARE(numbers(model.pcLines), QStringLiteral("2 3 4 5 11 21 22 23"));
+    for (const auto& line : model.pcLines)
+        QVERIFY(!line->errors && !line->tests.errors && !line->results->errors);
+    for (const auto& line : model.npcLines)
+        QVERIFY(!line->errors && !line->results->errors);
+    QCOMPARE(model.pcLines[6]->tests.items.size(), 2);
+    QCOMPARE(model.npcLines[2]->results->items.size(), 2);
+    QCOMPARE(toBytes(model), readFile(path));
 }
 
 QTEST_MAIN(TestDialogueFile)
