@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
-#include <QtEndian>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cstring>

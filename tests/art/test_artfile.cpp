@@ -477,7 +477,10 @@ private:
                     QVERIFY(art.convertTo(image, p, i, f));
                     QCOMPARE(image.width(), int(art.getImage(i, f)->width));
                 }
-        QCOMPARE(art.toBytes(), fileBytes(path));
+        QTemporaryDir dir;
+        const QString copy = dir.filePath("copy.art");
+        QVERIFY(art.save(copy));
+        QCOMPARE(fileBytes(copy), fileBytes(path));
     }
 };
 
