@@ -31,6 +31,25 @@ int streamResult(const Stream& stream)
     return stream.refused() ? 0 : 1;
 }
 
+// A body that is its base class's block followed by a tail, which
+// Derived::transferTail lists once for both directions.
+template <class Derived, class Base>
+class WithTail : public Base {
+public:
+    int read(ibytestream& in) override
+    {
+        Base::read(in);
+        Derived::transferTail(static_cast<Derived&>(*this), in);
+        return streamResult(in);
+    }
+    int write(obytestream& out) const override
+    {
+        Base::write(out);
+        Derived::transferTail(static_cast<const Derived&>(*this), out);
+        return streamResult(out);
+    }
+};
+
 class Proto::WallData : public Data {
 public:
     std::array<std::uint8_t, 321> unknown {};
@@ -86,22 +105,12 @@ public:
 
 // A static object whose own tail is one kept run.
 template <std::size_t TailSize>
-class StaticWithKeptTail : public Proto::StaticData {
+class StaticWithKeptTail : public WithTail<StaticWithKeptTail<TailSize>, Proto::StaticData> {
 public:
     std::array<std::uint8_t, TailSize> kept11 {};
 
-    int read(ibytestream& in) override
-    {
-        StaticData::read(in);
-        in.io(kept11);
-        return streamResult(in);
-    }
-    int write(obytestream& out) const override
-    {
-        StaticData::write(out);
-        out.io(kept11);
-        return streamResult(out);
-    }
+    template <class Self, class Stream>
+    static void transferTail(Self& self, Stream& stream) { stream.io(self.kept11); }
 };
 
 class Proto::PortalData : public StaticWithKeptTail<37> { };
@@ -140,22 +149,12 @@ public:
 
 // A movable object whose own tail is one kept run.
 template <std::size_t TailSize>
-class MovableWithKeptTail : public Proto::MovableData {
+class MovableWithKeptTail : public WithTail<MovableWithKeptTail<TailSize>, Proto::MovableData> {
 public:
     std::array<std::uint8_t, TailSize> kept19 {};
 
-    int read(ibytestream& in) override
-    {
-        MovableData::read(in);
-        in.io(kept19);
-        return streamResult(in);
-    }
-    int write(obytestream& out) const override
-    {
-        MovableData::write(out);
-        out.io(kept19);
-        return streamResult(out);
-    }
+    template <class Self, class Stream>
+    static void transferTail(Self& self, Stream& stream) { stream.io(self.kept19); }
 };
 
 class Proto::ProjectileData : public MovableWithKeptTail<56> { };
@@ -167,7 +166,7 @@ class Proto::KeyData : public MovableWithKeptTail<24> { };
 class Proto::KeyringData : public MovableWithKeptTail<25> { };
 class Proto::GenericData : public MovableWithKeptTail<24> { };
 
-class Proto::WeaponData : public MovableData {
+class Proto::WeaponData : public WithTail<Proto::WeaponData, Proto::MovableData> {
 public:
     std::array<std::uint8_t, 10> kept19 {};
     // bit 0 loud, 1 silent, 2 two handed, 3 hand count fixed, 4 throwable, 6 boomerang
@@ -195,11 +194,19 @@ public:
     CriticalMiss magickalCriticalMiss {};
     std::array<std::uint8_t, 14> kept23 {};
 
-    int read(ibytestream& in) override;
-    int write(obytestream& out) const override;
+    template <class Self, class Stream>
+    static void transferTail(Self& self, Stream& stream)
+    {
+        stream.io(self.kept19, self.weaponFlags, self.kept20, self.kept21, self.bonusToHit,
+                  self.magickalBonusToHit, self.minimalDamages, self.maximalDamages, self.magickalDamages,
+                  self.speed, self.magickalSpeed, self.range, self.magickalRange, self.minimumStrengthRequired,
+                  self.magickalMinimumStrengthRequired, self.ammoType, self.ammoUsage, self.kept22,
+                  self.criticalHit, self.magickalCriticalHit, self.criticalHitMagickalEfficiency,
+                  self.criticalMiss, self.magickalCriticalMiss, self.kept23);
+    }
 };
 
-class Proto::ArmorData : public MovableData {
+class Proto::ArmorData : public WithTail<Proto::ArmorData, Proto::MovableData> {
 public:
     std::array<std::uint8_t, 14> kept19 {};
     std::array<std::uint8_t, 4> kept20 {};
@@ -211,19 +218,26 @@ public:
     std::int32_t magickalSilentMove = 0;
     std::array<std::uint8_t, 10> kept21 {};
 
-    int read(ibytestream& in) override;
-    int write(obytestream& out) const override;
+    template <class Self, class Stream>
+    static void transferTail(Self& self, Stream& stream)
+    {
+        stream.io(self.kept19, self.kept20, self.armorClass, self.magickalArmorClass, self.armorResistances,
+                  self.magickalResistances, self.silentMove, self.magickalSilentMove, self.kept21);
+    }
 };
 
-class Proto::SchematicData : public MovableData {
+class Proto::SchematicData : public WithTail<Proto::SchematicData, Proto::MovableData> {
 public:
     std::array<std::uint8_t, 14> kept19 {};
     ScrollType scrollType {};
     std::int32_t startingLine = 0;
     std::int32_t endingLine = 0;
 
-    int read(ibytestream& in) override;
-    int write(obytestream& out) const override;
+    template <class Self, class Stream>
+    static void transferTail(Self& self, Stream& stream)
+    {
+        stream.io(self.kept19, self.scrollType, self.startingLine, self.endingLine);
+    }
 };
 
 // Character bodies are not interpreted: they read and write nothing, and the
