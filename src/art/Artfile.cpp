@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <new>
 
 namespace arcanum {
 
@@ -161,8 +163,12 @@ bool Artfile::shapeFits(std::uint32_t imageCount, std::uint32_t frameCount)
 
 bool Artfile::load(std::string path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    std::error_code error;
+    // A folder opens as a stream of unknown length that cannot be read.
+    if (!std::filesystem::is_directory(path, error))
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         report("Cannot open file: " + path);
         return false;
     }
@@ -181,7 +187,12 @@ bool Artfile::read(std::istream& in, const std::string& origin)
         return false;
     }
     const auto size = static_cast<std::size_t>(end - start);
-    const std::shared_ptr<std::uint8_t[]> file(new std::uint8_t[std::max<std::size_t>(size, 1)]);
+    const std::shared_ptr<std::uint8_t[]> file(
+        new (std::nothrow) std::uint8_t[std::max<std::size_t>(size, 1)]);
+    if (!file) {
+        report("Cannot load " + origin + ": the file is too large to hold.");
+        return false;
+    }
     in.read(reinterpret_cast<char*>(file.get()), static_cast<std::streamsize>(size));
     if (static_cast<std::size_t>(in.gcount()) != size) {
         report("Cannot load " + origin + ": reading the file failed.");

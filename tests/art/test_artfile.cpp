@@ -229,7 +229,9 @@ private slots:
         QVERIFY(readBytes(art, before));
         StdoutCapture out;
         QVERIFY(!art.load("/nonexistent/x.art"));
-        QCOMPARE(out.text(), "Cannot open file: /nonexistent/x.art\n");
+        QTemporaryDir dir;
+        QVERIFY(!art.load(QFile::encodeName(dir.path()).toStdString()));
+        QCOMPARE(out.text(), "Cannot open file: /nonexistent/x.art\nCannot open file: " + dir.path() + "\n");
         QCOMPARE(art.toBytes(), before);
     }
 
