@@ -500,13 +500,11 @@ bool Artfile::convertTo(
         colours[i] = 0xFF000000u | (palettes[paletteIndex][i] & 0x00FFFFFFu);
     image.setColorTable(colours);
 
-    if (pixelCount == 0) {
-        // nothing to draw: the image stays null
-    } else if (pixelCount == frame->size) {
+    // A frame without pixels gives a null image.
+    if (pixelCount > 0 && pixelCount == frame->size)
         copyRows(frame->pixels.data(), frame->width, image);
-    } else {
+    else if (pixelCount > 0)
         decodeRunLength(frame->pixels.data(), frame->pixels.size(), image);
-    }
     target = image;
     return true;
 }

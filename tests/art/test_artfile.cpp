@@ -29,11 +29,11 @@ QByteArray fileBytes(const QString& path)
 QByteArray shapedSprite(
     quint32 kind, quint32 count, int frames, QList<quint32> markers = { 7, 0, 0, 0 }, quint32 animated = 0)
 {
-    return sprite({ kind, 0, 0, markers[0], markers[1], markers[2], markers[3], animated, count },
-        markers[3]       ? 4
-            : markers[2] ? 3
-            : markers[1] ? 2
-                         : 1,
+    int palettes = 1;
+    for (int p = 1; p < 4; ++p)
+        if (markers[p])
+            palettes = p + 1;
+    return sprite({ kind, 0, 0, markers[0], markers[1], markers[2], markers[3], animated, count }, palettes,
         tinyFrames(frames));
 }
 
