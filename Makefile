@@ -43,7 +43,7 @@ fuzz: deps
 	@CC=clang CXX=clang++ $(call CMAKE_CONFIGURE,$(FUZZ),RelWithDebInfo,-DTOMEWICK_FUZZ=ON)
 	@cmake --build $(FUZZ) -j $(JOBS)
 	@set -e; for target in $(FUZZ)/fuzz/fuzz_*; do \
-	  [ -x "$$target" ] || continue; \
+	  [ -f "$$target" ] && [ -x "$$target" ] || continue; \
 	  name=$$(basename $$target); corpus=$(FUZZ)/corpus/$$name; mkdir -p $$corpus; \
 	  seeds=""; [ -d fuzz/seeds/$$name ] && seeds=fuzz/seeds/$$name; \
 	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
@@ -55,7 +55,8 @@ fuzz: deps
 
 bench: build
 	@set -e; for target in $(BUILD)/bench/bench_*; do \
-	  [ -x "$$target" ] && QT_QPA_PLATFORM=offscreen $$target; \
+	  [ -f "$$target" ] && [ -x "$$target" ] || continue; \
+	  QT_QPA_PLATFORM=offscreen $$target; \
 	done; true
 
 clean:
