@@ -7,8 +7,8 @@ namespace arcanum {
 namespace {
 
 // Reads or writes a sized record around its payload, which transferPayload
-// moves; it returns false (after refusing the stream) when the payload does
-// not fit the record.
+// moves. When the payload does not fit, transferPayload refuses the stream and
+// returns false, and nothing after the payload is transferred.
 template <class Record, class Stream, class Payload>
 int transferSized(Record& record, Stream& stream, Payload transferPayload)
 {
