@@ -30,7 +30,7 @@ void buildFloorRow(QWidget* parent, const arcanum::Script::Tokens& tokens)
             layout->addWidget(new QLabel(QString::fromLatin1(token.text.c_str())));
         } else if (token.kind == arcanum::Script::TOKEN_OBJ) {
             auto* box = new QComboBox;
-            for (int type = 0; type < 24; ++type)
+            for (int type = 0; type < arcanum::Script::OBJECT_TYPE_COUNT; ++type)
                 box->addItem(QString::fromLatin1(arcanum::Script::objectTypeToString(type).c_str()));
             layout->addWidget(box);
         } else {

@@ -3,13 +3,6 @@
 
 #include "Script.h"
 
-namespace {
-
-constexpr int CONDITIONS = 52;
-constexpr int ACTIONS = 142;
-
-} // namespace
-
 DialogNewStatement::DialogNewStatement(Type type, QWidget* parent)
     : QDialog(parent)
     , type(type)
@@ -20,10 +13,10 @@ DialogNewStatement::DialogNewStatement(Type type, QWidget* parent)
     ui->setupUi(this);
     // Row r is condition code r + 1, or action code r.
     if (type == CONDITIONS) {
-        for (int index = 0; index < ::CONDITIONS; ++index)
+        for (int index = 0; index < arcanum::Script::CONDITION_COUNT; ++index)
             ui->listWidget->addItem(QString::fromLatin1(arcanum::Script::conditionString(index).c_str()));
     } else {
-        for (int code = 0; code < ::ACTIONS; ++code)
+        for (int code = 0; code < arcanum::Script::ACTION_COUNT; ++code)
             ui->listWidget->addItem(QString::fromLatin1(arcanum::Script::actionString(code).c_str()));
     }
     ui->listWidget->setCurrentRow(0);

@@ -5,23 +5,17 @@
 
 #include <QPushButton>
 
-namespace {
-
-constexpr int NUM_TYPES = 7;
-
-} // namespace
-
 DialogNumType::DialogNumType(int type, QWidget* parent)
     : QDialog(parent)
     , numType(type)
     , ui(std::make_unique<Ui::DialogNumType>())
 {
     ui->setupUi(this);
-    for (int t = 0; t < NUM_TYPES; ++t)
+    for (int t = 0; t < arcanum::Script::NUM_TYPE_COUNT; ++t)
         ui->listWidget->addItem(QString::fromLatin1(arcanum::Script::numTypeToString(t).c_str()));
     // A type without a text leaves no row current. The list would make its
     // first row current when it takes the focus, so the focus starts on OK.
-    if (numType >= 0 && numType < NUM_TYPES)
+    if (numType >= 0 && numType < arcanum::Script::NUM_TYPE_COUNT)
         ui->listWidget->setCurrentRow(numType);
     else
         ui->buttonBox->button(QDialogButtonBox::Ok)->setFocus();

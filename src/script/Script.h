@@ -29,6 +29,12 @@ public:
     // Which statement of a line a row of the editor shows.
     enum LineType : int { LINE_DO = 0, LINE_IF = 1, LINE_THEN = 2, LINE_ELSE = 3 };
 
+    // Entries of the statement and type tables.
+    static constexpr int CONDITION_COUNT = 52;
+    static constexpr int ACTION_COUNT = 142;
+    static constexpr int NUM_TYPE_COUNT = 7;
+    static constexpr int OBJECT_TYPE_COUNT = 24;
+
     static constexpr int DESC_SIZE = 40;
     static constexpr int PARAM_SLOTS = 8;
 

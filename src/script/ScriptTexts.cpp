@@ -3,6 +3,7 @@
 #include "Script.h"
 
 #include <cstdint>
+#include <iterator>
 
 namespace arcanum {
 
@@ -248,6 +249,10 @@ const char* const OBJECT_TYPE_TEXTS[] = {
     "Any item in vicinity", // 23
 };
 // clang-format on
+
+static_assert(std::size(CONDITION_TEXTS) == Script::CONDITION_COUNT
+    && std::size(ACTION_TEXTS) == Script::ACTION_COUNT && std::size(NUM_TYPE_TEXTS) == Script::NUM_TYPE_COUNT
+    && std::size(OBJECT_TYPE_TEXTS) == Script::OBJECT_TYPE_COUNT);
 
 // Codes wrap like the 32-bit words they are stored in, so every stored
 // condition code, even the lowest, maps to an index and back.

@@ -140,22 +140,12 @@ void ScriptWidget::updateCode()
 
 bool ScriptWidget::addIF(Script::Ifcode code)
 {
-    const bool added = script.addCondition(code);
-    if (added) {
-        modified = true;
-        updateCode();
-    }
-    return added;
+    return lineEdited(script.addCondition(code));
 }
 
 bool ScriptWidget::addDO(Script::Opcode code)
 {
-    const bool added = script.addAction(code);
-    if (added) {
-        modified = true;
-        updateCode();
-    }
-    return added;
+    return lineEdited(script.addAction(code));
 }
 
 void ScriptWidget::on_buttonNewDO_pressed()
@@ -233,11 +223,12 @@ void ScriptWidget::onLineToChange(TokensWidget* row)
         updateCode();
 }
 
-void ScriptWidget::lineEdited(bool changed)
+bool ScriptWidget::lineEdited(bool changed)
 {
     if (changed)
         modified = true;
     updateCode();
+    return changed;
 }
 
 void ScriptWidget::onLineToUp(TokensWidget* row)

@@ -55,7 +55,8 @@ private:
     void addRow(TokensWidget* row, int& gridRow);
     TokensWidget* newRow(const arcanum::Script::Tokens& tokens, int line, arcanum::Script::LineType type,
         int lineCount, bool readOnly);
-    void lineEdited(bool changed);
+    // Marks a line added, moved or deleted, and shows the lines again.
+    bool lineEdited(bool changed);
 
     std::unique_ptr<Ui::ScriptWidget> ui;
     std::list<TokensWidget*> tokenWidgets;

@@ -6,12 +6,6 @@
 
 namespace token_controls {
 
-namespace {
-
-constexpr int OBJECT_TYPES = 24;
-
-} // namespace
-
 TokenEditorObj::TokenEditorObj(int index)
     : Indexed(index)
     , QComboBox(nullptr)
@@ -19,7 +13,7 @@ TokenEditorObj::TokenEditorObj(int index)
     QPalette white = palette();
     white.setBrush(QPalette::All, QPalette::Button, QBrush(Qt::white, Qt::SolidPattern));
     setPalette(white);
-    for (int type = 0; type < OBJECT_TYPES; ++type)
+    for (int type = 0; type < arcanum::Script::OBJECT_TYPE_COUNT; ++type)
         addItem(QString::fromLatin1(arcanum::Script::objectTypeToString(type).c_str()));
 }
 

@@ -107,10 +107,20 @@ Script::Token* TokensWidget::parameter(int index)
     return nullptr;
 }
 
+Script::Token* TokensWidget::parameterOf(const token_controls::Indexed* editor)
+{
+    return editor ? parameter(editor->index) : nullptr;
+}
+
+// The number editor whose spin box or button sent the signal.
+TokenEditorNum* TokensWidget::numEditor() const
+{
+    return dynamic_cast<TokenEditorNum*>(sender() ? sender()->parent() : nullptr);
+}
+
 void TokensWidget::onNumChanged(int value)
 {
-    auto* editor = dynamic_cast<TokenEditorNum*>(sender() ? sender()->parent() : nullptr);
-    Script::Token* token = editor ? parameter(editor->index) : nullptr;
+    Script::Token* token = parameterOf(numEditor());
     if (!token)
         return;
     token->value = value;
@@ -119,8 +129,8 @@ void TokensWidget::onNumChanged(int value)
 
 void TokensWidget::onNumButtonClicked()
 {
-    auto* editor = dynamic_cast<TokenEditorNum*>(sender() ? sender()->parent() : nullptr);
-    Script::Token* token = editor ? parameter(editor->index) : nullptr;
+    TokenEditorNum* editor = numEditor();
+    Script::Token* token = parameterOf(editor);
     if (!token)
         return;
     DialogNumType chooser(editor->numType, nullptr);
@@ -133,8 +143,7 @@ void TokensWidget::onNumButtonClicked()
 
 void TokensWidget::onObjChanged(int index)
 {
-    auto* editor = dynamic_cast<TokenEditorObj*>(sender());
-    Script::Token* token = editor ? parameter(editor->index) : nullptr;
+    Script::Token* token = parameterOf(dynamic_cast<TokenEditorObj*>(sender()));
     if (!token)
         return;
     token->value = index;

@@ -10,6 +10,10 @@ namespace Ui {
 class TokensWidget;
 }
 class LineToolsWidget;
+namespace token_controls {
+class Indexed;
+class TokenEditorNum;
+} // namespace token_controls
 
 // One statement of a script line as a row of the editor: the line number,
 // an IF, THEN or ELSE label, the statement text with an editor in place of
@@ -57,6 +61,8 @@ private:
     void addTokenWidgets();
     // The token edited by the parameter editor with this index.
     arcanum::Script::Token* parameter(int index);
+    arcanum::Script::Token* parameterOf(const token_controls::Indexed* editor);
+    token_controls::TokenEditorNum* numEditor() const;
 
     std::unique_ptr<Ui::TokensWidget> ui;
     LineToolsWidget* lineTools;
