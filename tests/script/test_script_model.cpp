@@ -2,6 +2,7 @@
 #include "Script.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,7 @@ private slots:
     void damagedLineCount_data();
     void damagedLineCount();
     void saveFailures();
+    void nonAsciiPath();
     void addRaisesHighMark_data();
     void addRaisesHighMark();
     void addedLinesWrittenOnlyWithinCount();
@@ -341,6 +343,22 @@ void ScriptModelTest::saveFailures()
     // A device that takes no bytes is a failed write, not a success.
     QBuffer closed;
     QVERIFY(!script.write(closed));
+}
+
+void ScriptModelTest::nonAsciiPath()
+{
+    // The path reaches the file system as the user's file name, not as
+    // 8-bit text that would turn these letters into "?".
+    QVERIFY(QDir(dir.path()).mkpath(QString::fromUtf8("Скрипты ä")));
+    const QString path = dir.filePath(QString::fromUtf8("Скрипты ä/00012Ворота.scr"));
+    Script script;
+    script.addAction(19);
+    QVERIFY(script.save(path));
+    Script loaded;
+    QVERIFY(loaded.load(path));
+    QCOMPARE(loaded.id, 12);
+    QCOMPARE(loaded.lines.size(), std::size_t(1));
+    QCOMPARE(loaded.lines[0].thenAction.code, 19);
 }
 
 void ScriptModelTest::addRaisesHighMark_data()
