@@ -68,8 +68,8 @@ bool DialogueFileNew::load()
 
 bool DialogueFileNew::read(QIODevice& device)
 {
-    const QString text = decode(device.readAll(), &encoding);
-    QTextStream stream(const_cast<QString*>(&text), QIODevice::ReadOnly);
+    QString text = decode(device.readAll(), &encoding);
+    QTextStream stream(&text, QIODevice::ReadOnly);
     bool atEnd = false;
     while (!atEnd) {
         const QPair<QStringList, QString> entry = getNextEntry(stream, &atEnd);
