@@ -89,13 +89,15 @@ void ScriptWidget::removeRows()
     }
 }
 
-TokensWidget* ScriptWidget::newRow(
+// Rows fill the one-column grid top to bottom; the filler goes after them.
+void ScriptWidget::addRow(
     const Script::Tokens& tokens, int line, Script::LineType type, int lineCount, bool readOnly)
 {
     auto* row = new TokensWidget(this);
     if (readOnly)
         row->setEnabled(false);
     row->setTokens(tokens, line, type, lineCount);
+    ui->gridLayout->addWidget(row, int(tokenWidgets.size()), 0);
     connect(row, &TokensWidget::tokenChanged, this, &ScriptWidget::onTokenChanged);
     connect(row, &TokensWidget::lineToChange, this, &ScriptWidget::onLineToChange);
     if (type == Script::LINE_DO || type == Script::LINE_IF) {
@@ -104,12 +106,6 @@ TokensWidget* ScriptWidget::newRow(
         connect(row, &TokensWidget::lineToDown, this, &ScriptWidget::onLineToDown);
     }
     tokenWidgets.push_back(row);
-    return row;
-}
-
-void ScriptWidget::addRow(TokensWidget* row, int& gridRow)
-{
-    ui->gridLayout->addWidget(row, gridRow++, 0);
 }
 
 void ScriptWidget::updateCode()
@@ -117,24 +113,19 @@ void ScriptWidget::updateCode()
     removeRows();
     const bool readOnly = ui->checkReadOnly->isChecked();
     const int lineCount = int(script.lines.size());
-    int gridRow = 0;
     for (int i = 0; i < lineCount; ++i) {
         const Script::Line& line = script.lines[std::size_t(i)];
         if (line.condition.code != 0) {
-            addRow(newRow(Script::tokenizeCondition(line.condition), i, Script::LINE_IF, lineCount, readOnly),
-                gridRow);
-            addRow(newRow(Script::tokenizeAction(line.thenAction), i, Script::LINE_THEN, lineCount, readOnly),
-                gridRow);
-            addRow(newRow(Script::tokenizeAction(line.elseAction), i, Script::LINE_ELSE, lineCount, readOnly),
-                gridRow);
+            addRow(Script::tokenizeCondition(line.condition), i, Script::LINE_IF, lineCount, readOnly);
+            addRow(Script::tokenizeAction(line.thenAction), i, Script::LINE_THEN, lineCount, readOnly);
+            addRow(Script::tokenizeAction(line.elseAction), i, Script::LINE_ELSE, lineCount, readOnly);
         } else {
-            addRow(newRow(Script::tokenizeAction(line.thenAction), i, Script::LINE_DO, lineCount, readOnly),
-                gridRow);
+            addRow(Script::tokenizeAction(line.thenAction), i, Script::LINE_DO, lineCount, readOnly);
         }
     }
     filler = new QWidget(this);
     filler->setMinimumHeight(FILLER_HEIGHT);
-    ui->gridLayout->addWidget(filler, gridRow, 0);
+    ui->gridLayout->addWidget(filler, int(tokenWidgets.size()), 0);
     updateControls();
 }
 

@@ -52,8 +52,7 @@ protected:
 
 private:
     void removeRows();
-    void addRow(TokensWidget* row, int& gridRow);
-    TokensWidget* newRow(const arcanum::Script::Tokens& tokens, int line, arcanum::Script::LineType type,
+    void addRow(const arcanum::Script::Tokens& tokens, int line, arcanum::Script::LineType type,
         int lineCount, bool readOnly);
     // Marks a line added, moved or deleted, and shows the lines again.
     bool lineEdited(bool changed);
