@@ -24,8 +24,9 @@ QByteArray generatedFile(int lineCount)
             text += "{" + n + "}{What brings you to Tarant, stranger? Line " + n
                 + ".}{What brings you here, my lady?}{}{}{}{gf 12 1, rp 3}\r\n";
         else
-            text += "\t{" + n + "}{I am looking for work. Answer " + n + ".}{}{" + QByteArray::number(number % 9)
-                + "}{$$ -100, ch 8}{" + QByteArray::number(number + 4) + "}{al 2, gv 7 40}  // reply\r\n";
+            text += "\t{" + n + "}{I am looking for work. Answer " + n + ".}{}{"
+                + QByteArray::number(number % 9) + "}{$$ -100, ch 8}{" + QByteArray::number(number + 4)
+                + "}{al 2, gv 7 40}  // reply\r\n";
     }
     return text + "\r\n";
 }

@@ -12,7 +12,9 @@ using arcanum::DialogueFileNew;
 
 namespace {
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
+void quiet(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
 
 void require(bool condition)
 {

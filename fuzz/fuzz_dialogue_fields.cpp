@@ -10,7 +10,9 @@ using arcanum::DialogueFileNew;
 
 namespace {
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
+void quiet(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
 
 void require(bool condition)
 {
@@ -30,8 +32,7 @@ bool sameItems(const DialogueFileNew::ItemsField& a, const DialogueFileNew::Item
     return true;
 }
 
-template <class Field>
-void check(const QString& text)
+template <class Field> void check(const QString& text)
 {
     const Field field(text);
     const QString written = field.toString();

@@ -34,8 +34,7 @@ QString decode(const QByteArray& bytes, QStringConverter::Encoding* encoding)
     return QString::fromLatin1(bytes);
 }
 
-template <class LinePtr>
-void insertClamped(QList<LinePtr>& lines, const LinePtr& line)
+template <class LinePtr> void insertClamped(QList<LinePtr>& lines, const LinePtr& line)
 {
     const qsizetype position = std::clamp<qsizetype>(line->number, 0, lines.size());
     lines.insert(position, line);
@@ -115,7 +114,7 @@ void DialogueFileNew::addEntry(QStringList fields, const QString& rest)
 {
     if (fields.size() < GROUPS_PER_ENTRY) {
         qWarning("Size of read items list  smaller than minimal size: %d instead of %d", int(fields.size()),
-                 GROUPS_PER_ENTRY);
+            GROUPS_PER_ENTRY);
         return;
     }
     const QString numberText = fields.takeFirst().trimmed();

@@ -21,23 +21,20 @@ namespace arcanum {
 // One .dlg dialogue file: numbered NPC lines and PC response lines, each an
 // entry of seven brace groups. Lines are shared handles, so a line editor can
 // hold the file's line while it edits a deep copy of it.
-class DialogueFileNew
-{
+class DialogueFileNew {
 public:
     enum Gender { GENDER_BOTH = -1, GENDER_FEMALE = 0, GENDER_MALE = 1 };
 
     // What did not parse in a line or a field, and the text it is written
     // back from instead of its parsed values.
-    struct LineErrors
-    {
+    struct LineErrors {
         QString rawText;
         QStringList messages;
     };
 
     // Parsed items of a tests or results group, with the record of what did
     // not parse. Copies get an error record of their own.
-    class ItemsField
-    {
+    class ItemsField {
     public:
         ItemsField() = default;
         ItemsField(const ItemsField& other);
@@ -55,16 +52,14 @@ public:
         void parse(const QString& text, const dlg::TestOrResultList& catalogue, Kind kind);
 
     private:
-        void parseItem(QStringView piece, const dlg::TestOrResultList& catalogue, Kind kind,
-                       const QString& text);
+        void parseItem(
+            QStringView piece, const dlg::TestOrResultList& catalogue, Kind kind, const QString& text);
         void addError(const QString& message, const QString& text);
     };
 
-    class Line : public QSharedData
-    {
+    class Line : public QSharedData {
     public:
-        class DialogueResultField : public ItemsField
-        {
+        class DialogueResultField : public ItemsField {
         public:
             // A null catalogue leaves the field empty, with a warning.
             DialogueResultField(const QString& text, const dlg::TestOrResultList* catalogue);
@@ -89,17 +84,14 @@ public:
         std::unique_ptr<LineErrors> errors;
     };
 
-    class PCLine : public Line
-    {
+    class PCLine : public Line {
     public:
-        class DialogueTestField : public ItemsField
-        {
+        class DialogueTestField : public ItemsField {
         public:
             explicit DialogueTestField(const QString& text);
         };
 
-        class PCResultField : public DialogueResultField
-        {
+        class PCResultField : public DialogueResultField {
         public:
             explicit PCResultField(const QString& text);
         };
@@ -118,11 +110,9 @@ public:
         std::unique_ptr<PCResultField> results;
     };
 
-    class NPCLine : public Line
-    {
+    class NPCLine : public Line {
     public:
-        class NPCResultField : public DialogueResultField
-        {
+        class NPCResultField : public DialogueResultField {
         public:
             explicit NPCResultField(const QString& text);
         };
@@ -171,8 +161,8 @@ public:
     static QPair<QStringList, QString> getNextEntry(QTextStream& stream, bool* atEnd);
 
     template <class LineType>
-    static bool lessThan(QExplicitlySharedDataPointer<const LineType> a,
-                         QExplicitlySharedDataPointer<const LineType> b)
+    static bool lessThan(
+        QExplicitlySharedDataPointer<const LineType> a, QExplicitlySharedDataPointer<const LineType> b)
     {
         // Null handles sort first; two of them are equal, as sorting needs.
         if (!a || !b)
@@ -187,8 +177,7 @@ public:
 private:
     void addEntry(QStringList fields, const QString& rest);
     // prefix, the line with CR LF for each line feed inside it, then CR LF.
-    template <class LinePtr>
-    void writeLine(QString& out, const LinePtr& line, QStringView prefix) const;
+    template <class LinePtr> void writeLine(QString& out, const LinePtr& line, QStringView prefix) const;
 
     // The encoding the file was read in and is written back in.
     QStringConverter::Encoding encoding = QStringConverter::System;

@@ -41,7 +41,8 @@ DialogueFileNew::ItemsField& DialogueFileNew::ItemsField::operator=(const ItemsF
 
 DialogueFileNew::ItemsField::~ItemsField() = default;
 
-void DialogueFileNew::ItemsField::parse(const QString& text, const dlg::TestOrResultList& catalogue, Kind kind)
+void DialogueFileNew::ItemsField::parse(
+    const QString& text, const dlg::TestOrResultList& catalogue, Kind kind)
 {
     if (QStringView(text).trimmed().isEmpty())
         return;
@@ -49,8 +50,8 @@ void DialogueFileNew::ItemsField::parse(const QString& text, const dlg::TestOrRe
         parseItem(piece, catalogue, kind, text);
 }
 
-void DialogueFileNew::ItemsField::parseItem(QStringView piece, const dlg::TestOrResultList& catalogue, Kind kind,
-                                            const QString& text)
+void DialogueFileNew::ItemsField::parseItem(
+    QStringView piece, const dlg::TestOrResultList& catalogue, Kind kind, const QString& text)
 {
     const QStringView item = piece.trimmed();
     const QStringView code = item.left(2);
@@ -118,8 +119,8 @@ QString DialogueFileNew::ItemsField::toString() const
     return out;
 }
 
-DialogueFileNew::Line::DialogueResultField::DialogueResultField(const QString& text,
-                                                                const dlg::TestOrResultList* catalogue)
+DialogueFileNew::Line::DialogueResultField::DialogueResultField(
+    const QString& text, const dlg::TestOrResultList* catalogue)
 {
     if (!catalogue) {
         qWarning("ALL_RESULTS == NULL");

@@ -10,8 +10,8 @@ namespace {
 const char* const WRONG_GROUP_COUNT = "Number of items on this line doesn't match the normal number of items";
 
 // text trimmed as a decimal number; each message is recorded when it applies.
-int parseRequired(DialogueFileNew::Line& line, const QString& text, const char* emptyMessage, const char* badMessage,
-                  const QStringList& fields, const QString& rest)
+int parseRequired(DialogueFileNew::Line& line, const QString& text, const char* emptyMessage,
+    const char* badMessage, const QStringList& fields, const QString& rest)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -80,10 +80,10 @@ DialogueFileNew::PCLine::PCLine(int number, const QStringList& fields, const QSt
     else if (genderText == QLatin1String("1"))
         gender = GENDER_MALE;
     intelligence = parseRequired(*this, fields[2], "Intelligence item must not be empty",
-                                 "Intelligence requirements could not be parsed", fields, rest);
+        "Intelligence requirements could not be parsed", fields, rest);
     tests = DialogueTestField(fields[3]);
     response = parseRequired(*this, fields[4], "Response line must not be empty",
-                             "Response line could not be parsed", fields, rest);
+        "Response line could not be parsed", fields, rest);
     results = std::make_unique<PCResultField>(fields[5].trimmed());
 }
 

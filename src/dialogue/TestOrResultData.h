@@ -6,8 +6,7 @@ class TestOrResultType;
 
 // One parsed or edited test or result: a catalogue entry and its two
 // arguments. Arguments the entry does not take are 0.
-struct TestOrResultData
-{
+struct TestOrResultData {
     const TestOrResultType* type = nullptr;
     int value1 = 0;
     int value2 = 0;

@@ -11,10 +11,9 @@ QString toolTipAt(const QStringList* toolTips, int index)
 
 } // namespace
 
-TestOrResultGuiSettings::TestOrResultGuiSettings(const QStringList* combo1Items, const QStringList* combo2Items,
-                                                 const QStringList* combo1ToolTips,
-                                                 const QStringList* combo2ToolTips, const QString& spin1ToolTip,
-                                                 const QString& spin2ToolTip, int visibleControls)
+TestOrResultGuiSettings::TestOrResultGuiSettings(const QStringList* combo1Items,
+    const QStringList* combo2Items, const QStringList* combo1ToolTips, const QStringList* combo2ToolTips,
+    const QString& spin1ToolTip, const QString& spin2ToolTip, int visibleControls)
     : combo1Items(combo1Items)
     , combo2Items(combo2Items)
     , combo1ToolTips(combo1ToolTips)

@@ -9,68 +9,59 @@ namespace arcanum::dlg {
 // What the editing hints read from the value controls of one row. The hints
 // know nothing of widgets: the templates below read any form whose members
 // combo1 and combo2 (combo boxes) and spin1 and spin2 (spin boxes) are pointers.
-struct RowControls
-{
+struct RowControls {
     int combo1Index = -1;
     QString combo1Text;
     int combo2Index = -1;
     int spin1Value = 0;
     int spin2Value = 0;
 
-    template <class Form>
-    static RowControls of(const Form* ui)
+    template <class Form> static RowControls of(const Form* ui)
     {
         return { ui->combo1->currentIndex(), ui->combo1->currentText(), ui->combo2->currentIndex(),
-                 ui->spin1->value(), ui->spin2->value() };
+            ui->spin1->value(), ui->spin2->value() };
     }
 };
 
 // Editing hints of one catalogue entry: which value controls a row shows,
 // what its two small combo boxes offer, their tooltips and how the two
 // arguments are read back. Created once with the catalogue, never destroyed.
-class TestOrResultGuiSettings
-{
+class TestOrResultGuiSettings {
 public:
     enum VisibleControl { COMBO1 = 1, SPIN1 = 2, COMBO2 = 4, SPIN2 = 8 };
 
     // The lists are not copied: they must live as long as the process, which
     // lets the many entries with the same hints share one set of lists.
     TestOrResultGuiSettings(const QStringList* combo1Items, const QStringList* combo2Items,
-                            const QStringList* combo1ToolTips, const QStringList* combo2ToolTips,
-                            const QString& spin1ToolTip, const QString& spin2ToolTip, int visibleControls);
+        const QStringList* combo1ToolTips, const QStringList* combo2ToolTips, const QString& spin1ToolTip,
+        const QString& spin2ToolTip, int visibleControls);
     TestOrResultGuiSettings(const TestOrResultGuiSettings&) = delete;
     TestOrResultGuiSettings& operator=(const TestOrResultGuiSettings&) = delete;
     virtual ~TestOrResultGuiSettings();
 
-    template <class Form>
-    QString getCombo1ToolTip(const Form* ui) const
+    template <class Form> QString getCombo1ToolTip(const Form* ui) const
     {
         return getCombo1ToolTip(RowControls::of(ui));
     }
-    template <class Form>
-    QString getCombo2ToolTip(const Form* ui) const
+    template <class Form> QString getCombo2ToolTip(const Form* ui) const
     {
         return getCombo2ToolTip(RowControls::of(ui));
     }
-    template <class Form>
-    QString getSpin1ToolTip(const Form* ui) const
+    template <class Form> QString getSpin1ToolTip(const Form* ui) const
     {
         return getSpin1ToolTip(RowControls::of(ui));
     }
-    template <class Form>
-    QString getSpin2ToolTip(const Form* ui) const
+    template <class Form> QString getSpin2ToolTip(const Form* ui) const
     {
         return getSpin2ToolTip(RowControls::of(ui));
     }
-    template <class Form>
-    bool validateInput(const Form* ui) const
+    template <class Form> bool validateInput(const Form* ui) const
     {
         return validateInput(RowControls::of(ui));
     }
     // (value1, value2) of a row: spin1 negated when combo1's second item is
     // chosen; spin2 only when the hints show it, else 0.
-    template <class Form>
-    QPair<int, int> getValues(const Form* ui) const
+    template <class Form> QPair<int, int> getValues(const Form* ui) const
     {
         return getValues(RowControls::of(ui));
     }

@@ -5,8 +5,7 @@ namespace arcanum::dlg {
 namespace {
 
 // Lists that every settings object may point to for the life of the process.
-struct SharedLists
-{
+struct SharedLists {
     const QStringList none {};
     const QStringList arg1 { QStringLiteral("arg1") };
     const QStringList arg2 { QStringLiteral("arg2") };
@@ -23,14 +22,14 @@ const SharedLists& lists()
 } // namespace
 
 PlainSettings::PlainSettings()
-    : TestOrResultGuiSettings(&lists().arg1, &lists().arg2, &lists().none, &lists().none, QString(), QString(),
-                              COMBO1 | SPIN1 | SPIN2)
+    : TestOrResultGuiSettings(&lists().arg1, &lists().arg2, &lists().none, &lists().none, QString(),
+        QString(), COMBO1 | SPIN1 | SPIN2)
 {
 }
 
 QualifiedValueSettings::QualifiedValueSettings(const QString& toolTipFormat)
     : TestOrResultGuiSettings(&lists().qualifiers, &lists().none, &lists().none, &lists().none, toolTipFormat,
-                              QString(), COMBO1 | SPIN1)
+        QString(), COMBO1 | SPIN1)
 {
 }
 

@@ -8,8 +8,7 @@ namespace arcanum::dlg {
 
 // Operation, a one-item combo "arg1" and both spin boxes, whatever the
 // entry's argument count; no tooltips.
-class PlainSettings : public TestOrResultGuiSettings
-{
+class PlainSettings : public TestOrResultGuiSettings {
 protected:
     PlainSettings();
 };
@@ -17,8 +16,7 @@ protected:
 // A ">=" / "<=" choice and one spin box; "<=" stores the value negated. The
 // combo box and the spin box carry the same tooltip: the format filled with
 // the value (%1) and the chosen qualifier (%2).
-class QualifiedValueSettings : public TestOrResultGuiSettings
-{
+class QualifiedValueSettings : public TestOrResultGuiSettings {
 public:
     using TestOrResultGuiSettings::getCombo1ToolTip;
     using TestOrResultGuiSettings::getSpin1ToolTip;
@@ -29,21 +27,17 @@ protected:
     explicit QualifiedValueSettings(const QString& toolTipFormat);
 };
 
-#define TOMEWICK_PLAIN_SETTINGS(entry)                                                                    \
-    class entry##_Settings : public PlainSettings                                                        \
-    {                                                                                                     \
-    };
+#define TOMEWICK_PLAIN_SETTINGS(entry)                                                                       \
+    class entry##_Settings : public PlainSettings { };
 
 namespace test {
 
-class TEST_MONEY_Settings : public QualifiedValueSettings
-{
+class TEST_MONEY_Settings : public QualifiedValueSettings {
 public:
     TEST_MONEY_Settings();
 };
 
-class TEST_REACTION_Settings : public QualifiedValueSettings
-{
+class TEST_REACTION_Settings : public QualifiedValueSettings {
 public:
     TEST_REACTION_Settings();
 };

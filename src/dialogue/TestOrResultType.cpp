@@ -2,8 +2,8 @@
 
 namespace arcanum::dlg {
 
-TestOrResultType::TestOrResultType(const QString& code, signed char argCount, const QString& label,
-                                   const TestOrResultGuiSettings* settings)
+TestOrResultType::TestOrResultType(
+    const QString& code, signed char argCount, const QString& label, const TestOrResultGuiSettings* settings)
     : code(code)
     , argCount(argCount)
     , label(label.isEmpty() ? code : label)

@@ -8,12 +8,11 @@ class TestOrResultGuiSettings;
 
 // One code of the catalogue. Entries exist once in the process and are found
 // by identity, so they cannot be copied.
-class TestOrResultType
-{
+class TestOrResultType {
 public:
     // An empty label is replaced by the code.
     TestOrResultType(const QString& code, signed char argCount, const QString& label,
-                     const TestOrResultGuiSettings* settings);
+        const TestOrResultGuiSettings* settings);
     TestOrResultType(const TestOrResultType&) = delete;
     TestOrResultType& operator=(const TestOrResultType&) = delete;
 

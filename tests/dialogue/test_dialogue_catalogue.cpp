@@ -11,8 +11,7 @@ using namespace arcanum::dlg;
 namespace {
 
 // The four value controls of a row, as the row editor's form holds them.
-struct RowForm
-{
+struct RowForm {
     QComboBox* combo1 = new QComboBox;
     QComboBox* combo2 = new QComboBox;
     QSpinBox* spin1 = new QSpinBox;
@@ -47,8 +46,7 @@ QString codes(const TestOrResultList& list)
 Q_DECLARE_METATYPE(const TestOrResultList*)
 Q_DECLARE_METATYPE(const TestOrResultType*)
 
-class TestDialogueCatalogue : public QObject
-{
+class TestDialogueCatalogue : public QObject {
     Q_OBJECT
 
 private slots:
@@ -68,12 +66,14 @@ void TestDialogueCatalogue::listsHoldTheEntriesInOrder_data()
     QTest::addColumn<const TestOrResultList*>("list");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("tests") << &test::ALL_TESTS
-                           << "$$1 al1 ar1 ch1 fo1 gf2 gv2 ha1 ia1 in1 lc2 le1 lf2 ma1 me1 na1 ni1 pa1 pe1 pf2 "
-                              "ps1 pv2 qa2 qb2 qu2 ra1 re1 rp1 rq1 ru1 sc2 sk2 ss1 ta1 tr2 wa1 wt1";
-    QTest::newRow("pc results") << &result::ALL_PC_RESULTS
-                                << "$$1 al1 ce0 co0 et2 fl1 fp0 gf2 gv2 ii0 in1 jo2 lc2 lf2 lv0 mm1 nk0 np2 or1 "
-                                   "pf2 pv2 qu2 re1 ri0 rp1 rq1 ru1 sc0 so0 ss1 su0 tr1 uw2 wa0 xp0";
+    QTest::newRow("tests")
+        << &test::ALL_TESTS
+        << "$$1 al1 ar1 ch1 fo1 gf2 gv2 ha1 ia1 in1 lc2 le1 lf2 ma1 me1 na1 ni1 pa1 pe1 pf2 "
+           "ps1 pv2 qa2 qb2 qu2 ra1 re1 rp1 rq1 ru1 sc2 sk2 ss1 ta1 tr2 wa1 wt1";
+    QTest::newRow("pc results")
+        << &result::ALL_PC_RESULTS
+        << "$$1 al1 ce0 co0 et2 fl1 fp0 gf2 gv2 ii0 in1 jo2 lc2 lf2 lv0 mm1 nk0 np2 or1 "
+           "pf2 pv2 qu2 re1 ri0 rp1 rq1 ru1 sc0 so0 ss1 su0 tr1 uw2 wa0 xp0";
     QTest::newRow("npc results") << &result::ALL_NPC_RESULTS
                                  << "$$1 al1 ce0 co0 fl1 fp0 gf2 gv2 ii0 in1 lc2 lf2 lv0 mm1 nk0 np2 or1 "
                                     "pf2 pv2 qu2 re1 ri0 rp1 rq1 ru1 sc0 so0 ss1 su0 tr1 wa0 xp0";

@@ -29,8 +29,7 @@ QByteArray toBytes(const DialogueFileNew& model)
     return buffer.data();
 }
 
-template <class LinePtr>
-QString numbers(const QList<LinePtr>& lines)
+template <class LinePtr> QString numbers(const QList<LinePtr>& lines)
 {
     QStringList out;
     for (const LinePtr& line : lines)
@@ -64,8 +63,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-class TestDialogueFile : public QObject
-{
+class TestDialogueFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -108,32 +106,32 @@ void TestDialogueFile::loadAndSave_data()
     QTest::newRow("one NPC and one PC line")
         << QByteArray("{10}{Hello.}{}{}{}{}{gf 3 1}\n\t{11}{Goodbye.}{}{4}{$$ 50}{20}{}\n")
         << QByteArray("{10}{Hello.}{}{}{}{}{gf 3 1}\r\n\t{11}{Goodbye.}{}{4}{$$ 50}{20}{}\r\n\r\n") << none;
-    QTest::newRow("no final line end") << QByteArray("{1}{a}{b}{}{}{}{}")
-                                       << QByteArray("{1}{a}{b}{}{}{}{}\r\n\r\n") << none;
+    QTest::newRow("no final line end")
+        << QByteArray("{1}{a}{b}{}{}{}{}") << QByteArray("{1}{a}{b}{}{}{}{}\r\n\r\n") << none;
     QTest::newRow("final CR LF") << QByteArray("{1}{a}{b}{}{}{}{}\r\n")
                                  << QByteArray("{1}{a}{b}{}{}{}{}\r\n\r\n") << none;
-    QTest::newRow("saved file again") << QByteArray("{1}{a}{b}{}{}{}{}\r\n\r\n")
-                                      << QByteArray("{1}{a}{b}{}{}{}{}\r\n\r\n") << none;
+    QTest::newRow("saved file again")
+        << QByteArray("{1}{a}{b}{}{}{}{}\r\n\r\n") << QByteArray("{1}{a}{b}{}{}{}{}\r\n\r\n") << none;
     QTest::newRow("text outside entries dropped")
         << QByteArray("// header\n\n   {1}{a}{}{}{}{}{}\n\n  \t{2}{b}{}{3}{}{1}{}\nfooter\n")
         << QByteArray("{1}{a}{}{}{}{}{}\r\n\t{2}{b}{}{3}{}{1}{}\r\n\r\n") << none;
-    QTest::newRow("text between groups dropped") << QByteArray("{1} x {a}\n\n{}{}y{}{}{}")
-                                                 << QByteArray("{1}{a}{}{}{}{}{}\r\n\r\n") << none;
+    QTest::newRow("text between groups dropped")
+        << QByteArray("{1} x {a}\n\n{}{}y{}{}{}") << QByteArray("{1}{a}{}{}{}{}{}\r\n\r\n") << none;
     QTest::newRow("entry over three lines") << QByteArray("{1}{first\nsecond}{}\n{}{}\n{}{}\n")
                                             << QByteArray("{1}{first\r\nsecond}{}{}{}{}{}\r\n\r\n") << none;
-    QTest::newRow("CR LF inside a group") << QByteArray("{1}{a\r\nb}{}{}{}{}{}\r\n")
-                                          << QByteArray("{1}{a\r\nb}{}{}{}{}{}\r\n\r\n") << none;
-    QTest::newRow("lone CR kept") << QByteArray("{1}{a\rb}{}{}{}{}{}") << QByteArray("{1}{a\rb}{}{}{}{}{}\r\n\r\n")
-                                  << none;
-    QTest::newRow("blank fourth group") << QByteArray("{1}{a}{}{ }{}{}{}")
-                                        << QByteArray("{1}{a}{}{}{}{}{}\r\n\r\n") << none;
-    QTest::newRow("NPC blank response") << QByteArray("{1}{a}{}{}{}{  }{}")
-                                        << QByteArray("{1}{a}{}{}{}{}{}\r\n\r\n") << none;
+    QTest::newRow("CR LF inside a group")
+        << QByteArray("{1}{a\r\nb}{}{}{}{}{}\r\n") << QByteArray("{1}{a\r\nb}{}{}{}{}{}\r\n\r\n") << none;
+    QTest::newRow("lone CR kept") << QByteArray("{1}{a\rb}{}{}{}{}{}")
+                                  << QByteArray("{1}{a\rb}{}{}{}{}{}\r\n\r\n") << none;
+    QTest::newRow("blank fourth group")
+        << QByteArray("{1}{a}{}{ }{}{}{}") << QByteArray("{1}{a}{}{}{}{}{}\r\n\r\n") << none;
+    QTest::newRow("NPC blank response")
+        << QByteArray("{1}{a}{}{}{}{  }{}") << QByteArray("{1}{a}{}{}{}{}{}\r\n\r\n") << none;
     QTest::newRow("numbers normalised")
         << QByteArray("{ 12 }{a}{}{ 05 }{al1,gf 2 3}{ 20 }{ co }")
         << QByteArray("\t{12}{a}{}{5}{al 1, gf 2 3}{20}{co 0}\r\n\r\n") << none;
-    QTest::newRow("PC gender 2 dropped") << QByteArray("{1}{a}{2}{5}{}{2}{}")
-                                         << QByteArray("\t{1}{a}{}{5}{}{2}{}\r\n\r\n") << none;
+    QTest::newRow("PC gender 2 dropped")
+        << QByteArray("{1}{a}{2}{5}{}{2}{}") << QByteArray("\t{1}{a}{}{5}{}{2}{}\r\n\r\n") << none;
     QTest::newRow("PC genders kept") << QByteArray("{1}{a}{ 0 }{5}{}{2}{}\n{2}{a}{1}{-5}{}{2}{}")
                                      << QByteArray("\t{1}{a}{0}{5}{}{2}{}\r\n\t{2}{a}{1}{-5}{}{2}{}\r\n\r\n")
                                      << none;
@@ -144,12 +142,12 @@ void TestDialogueFile::loadAndSave_data()
         << QByteArray("{1}{a}{}{}{}{}{}{2}{b}{}{}{}{}{}\r\n\r\n") << none;
     QTest::newRow("NPC tests text kept") << QByteArray("{1}{a}{}{}{ anything }{}{}")
                                          << QByteArray("{1}{a}{}{}{ anything }{}{}\r\n\r\n") << none;
-    QTest::newRow("PC tests with error as read") << QByteArray("{1}{a}{}{5}{ zz 1 }{2}{}")
-                                                 << QByteArray("\t{1}{a}{}{5}{ zz 1 }{2}{}\r\n\r\n") << none;
-    QTest::newRow("PC results with error trimmed") << QByteArray("{1}{a}{}{5}{}{2}{ zz 1 }")
-                                                   << QByteArray("\t{1}{a}{}{5}{}{2}{zz 1}\r\n\r\n") << none;
-    QTest::newRow("NPC results with error as read") << QByteArray("{1}{a}{}{}{}{}{ et 1 2 }")
-                                                    << QByteArray("{1}{a}{}{}{}{}{ et 1 2 }\r\n\r\n") << none;
+    QTest::newRow("PC tests with error as read")
+        << QByteArray("{1}{a}{}{5}{ zz 1 }{2}{}") << QByteArray("\t{1}{a}{}{5}{ zz 1 }{2}{}\r\n\r\n") << none;
+    QTest::newRow("PC results with error trimmed")
+        << QByteArray("{1}{a}{}{5}{}{2}{ zz 1 }") << QByteArray("\t{1}{a}{}{5}{}{2}{zz 1}\r\n\r\n") << none;
+    QTest::newRow("NPC results with error as read")
+        << QByteArray("{1}{a}{}{}{}{}{ et 1 2 }") << QByteArray("{1}{a}{}{}{}{}{ et 1 2 }\r\n\r\n") << none;
     QTest::newRow("wa result stays") << QByteArray("{1}{a}{}{}{}{}{wa}")
                                      << QByteArray("{1}{a}{}{}{}{}{wa 0}\r\n\r\n") << none;
     QTest::newRow("merged NPC first")
@@ -158,9 +156,9 @@ void TestDialogueFile::loadAndSave_data()
         << QByteArray("{1}{n1}{}{}{}{}{}\r\n\t{1}{p1}{}{1}{}{0}{}\r\n\t{2}{p2}{}{1}{}{0}{}\r\n"
                       "{10}{n10}{}{}{}{}{}\r\n\t{11}{p11}{}{1}{}{0}{}\r\n\r\n")
         << none;
-    QTest::newRow("index not a number") << QByteArray("{x}{a}{}{}{}{}{}\n{2}{b}{}{}{}{}{}")
-                                        << QByteArray("{2}{b}{}{}{}{}{}\r\n\r\n")
-                                        << QStringList { "Index could not be parsed: string was x" };
+    QTest::newRow("index not a number")
+        << QByteArray("{x}{a}{}{}{}{}{}\n{2}{b}{}{}{}{}{}") << QByteArray("{2}{b}{}{}{}{}{}\r\n\r\n")
+        << QStringList { "Index could not be parsed: string was x" };
     QTest::newRow("too few groups at the end")
         << QByteArray("{2}{b}{}{}{}{}{}\n{1}{a}{b}\n") << QByteArray("{2}{b}{}{}{}{}{}\r\n\r\n")
         << QStringList { "Size of read items list  smaller than minimal size: 3 instead of 7" };
@@ -221,13 +219,13 @@ void TestDialogueFile::lineErrors_data()
         << QByteArray("{ 3 }{a}{ x }{5}{al 1,ch1}{ }{co}  tail")
         << QStringList { "Response line must not be empty", "Response line could not be parsed" }
         << QByteArray("\t{3}{a}{ x }{5}{al 1,ch1}{ }{co}  tail\r\n\r\n");
-    QTest::newRow("PC bad intelligence")
-        << QByteArray("{3}{a}{}{five}{}{1}{}")
-        << QStringList { "Intelligence requirements could not be parsed" }
-        << QByteArray("\t{3}{a}{}{five}{}{1}{}\r\n\r\n");
+    QTest::newRow("PC bad intelligence") << QByteArray("{3}{a}{}{five}{}{1}{}")
+                                         << QStringList { "Intelligence requirements could not be parsed" }
+                                         << QByteArray("\t{3}{a}{}{five}{}{1}{}\r\n\r\n");
     QTest::newRow("PC bad intelligence and response")
         << QByteArray("{3}{a}{}{5x}{}{r}{}")
-        << QStringList { "Intelligence requirements could not be parsed", "Response line could not be parsed" }
+        << QStringList { "Intelligence requirements could not be parsed",
+               "Response line could not be parsed" }
         << QByteArray("\t{3}{a}{}{5x}{}{r}{}\r\n\r\n");
     QTest::newRow("NPC bad response") << QByteArray("{04}{a}{}{}{}{x}{ co }")
                                       << QStringList { "{R} (5th item) no valid number (but not empty)" }
@@ -291,7 +289,8 @@ void TestDialogueFile::sortsByNumber()
 {
     auto model = fromBytes("{9}{a}{}{1}{}{0}{}\n{2}{b}{}{1}{}{0}{}\n{5}{c}{}{1}{}{0}{}\n");
     QCOMPARE(numbers(model->pcLines), QStringLiteral("9 2 5"));
-    std::sort(model->pcLines.begin(), model->pcLines.end(), DialogueFileNew::lessThan<DialogueFileNew::PCLine>);
+    std::sort(
+        model->pcLines.begin(), model->pcLines.end(), DialogueFileNew::lessThan<DialogueFileNew::PCLine>);
     QCOMPARE(numbers(model->pcLines), QStringLiteral("2 5 9"));
 
     // Null handles never belong in the lists, but sorting them must still be safe.
@@ -457,7 +456,8 @@ void TestDialogueFile::realFilesRoundTrip()
 
 void TestDialogueFile::sampleFileIsWrittenAsItIs()
 {
-    const QString path = QStringLiteral(TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data/dlg/sample_dialogue.dlg");
+    const QString path
+        = QStringLiteral(TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data/dlg/sample_dialogue.dlg");
     DialogueFileNew model(new QFile(path));
     QVERIFY(model.load());
     QCOMPARE(numbers(model.npcLines), QStringLiteral("1 10 20"));
