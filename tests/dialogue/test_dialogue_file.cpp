@@ -119,6 +119,8 @@ void TestDialogueFile::loadAndSave_data()
         << QByteArray("{1} x {a}\n\n{}{}y{}{}{}") << QByteArray("{1}{a}{}{}{}{}{}\r\n\r\n") << none;
     QTest::newRow("entry over three lines") << QByteArray("{1}{first\nsecond}{}\n{}{}\n{}{}\n")
                                             << QByteArray("{1}{first\r\nsecond}{}{}{}{}{}\r\n\r\n") << none;
+    QTest::newRow("group over blank lines") << QByteArray("{1}{\n\n\nx}{}\n\n{}{}{}{}")
+                                            << QByteArray("{1}{\r\n\r\n\r\nx}{}{}{}{}{}\r\n\r\n") << none;
     QTest::newRow("CR LF inside a group")
         << QByteArray("{1}{a\r\nb}{}{}{}{}{}\r\n") << QByteArray("{1}{a\r\nb}{}{}{}{}{}\r\n\r\n") << none;
     QTest::newRow("lone CR kept") << QByteArray("{1}{a\rb}{}{}{}{}{}")
@@ -162,6 +164,10 @@ void TestDialogueFile::loadAndSave_data()
     QTest::newRow("too few groups at the end")
         << QByteArray("{2}{b}{}{}{}{}{}\n{1}{a}{b}\n") << QByteArray("{2}{b}{}{}{}{}{}\r\n\r\n")
         << QStringList { "Size of read items list  smaller than minimal size: 3 instead of 7" };
+    QTest::newRow("group never closed")
+        << QByteArray("{1}{a}{}{}{}{}{}\n{2}{never closed\nmore\n\n")
+        << QByteArray("{1}{a}{}{}{}{}{}\r\n\r\n")
+        << QStringList { "Size of read items list  smaller than minimal size: 1 instead of 7" };
     QTest::newRow("comment with braces joins the entry")
         << QByteArray("// see {x}\n{1}{a}{}{}{}{}{}\n") << QByteArray("\r\n")
         << QStringList { "Index could not be parsed: string was x" };
