@@ -58,6 +58,7 @@ private slots:
     void valuesFromRow();
     void toolTips_data();
     void toolTips();
+    void hintsOfTheirOwn();
     void parsedItemsPointIntoTheCatalogue();
 };
 
@@ -182,6 +183,23 @@ void TestDialogueCatalogue::toolTips()
     QCOMPARE(s->getSpin1ToolTip(&form), combo1ToolTip);
     QCOMPARE(s->getCombo2ToolTip(&form), QString());
     QCOMPARE(s->getSpin2ToolTip(&form), QString());
+}
+
+void TestDialogueCatalogue::hintsOfTheirOwn()
+{
+    const QStringList items { "a", "b" }, tips { "first tip", "second tip" }, none;
+    const TestOrResultGuiSettings s(&items, &items, &tips, &none, "value %1", "no marker", 15);
+    const auto row = [](int combo1Index, int combo2Index) {
+        return RowControls { combo1Index, QString(), combo2Index, 3, 4 };
+    };
+    QCOMPARE(s.getCombo1ToolTip(row(1, 0)), QStringLiteral("second tip"));
+    QCOMPARE(s.getCombo1ToolTip(row(2, 0)), QString());
+    QCOMPARE(s.getCombo1ToolTip(row(-1, 0)), QString());
+    QCOMPARE(s.getCombo2ToolTip(row(0, 0)), QString());
+    QCOMPARE(s.getSpin1ToolTip(row(0, 0)), QStringLiteral("value 3"));
+    QCOMPARE(s.getSpin2ToolTip(row(0, 0)), QStringLiteral("no marker"));
+    // Any form with two qualifiers negates the first value for the second one.
+    QCOMPARE(s.getValues(row(1, 0)), qMakePair(-3, 4));
 }
 
 void TestDialogueCatalogue::parsedItemsPointIntoTheCatalogue()
