@@ -56,7 +56,7 @@ DialogueFile::DialogueEntry::DialogueEntry(QString& chunk)
             setErrorState(QObject::tr("'{' at index %1 has no matching '}'").arg(open), chunk);
             return;
         }
-        items.append(chunk.mid(open + 1, close - open - 1));
+        items.append(text.mid(open + 1, close - open - 1).toString());
         workingTemplate.append(text.mid(keptFrom, open + 1 - keptFrom));
         keptFrom = close;
         lastClose = close;
@@ -124,11 +124,12 @@ QString DialogueFile::DialogueEntry::getInfoAbout(EntryType type) const
     }
 }
 
-QString DialogueFile::DialogueEntry::getLine() const
+void DialogueFile::DialogueEntry::appendLine(QString& line) const
 {
-    if (!valid)
-        return lineTemplate;
-    return fillTemplate(items.constData(), static_cast<int>(items.size()));
+    if (valid)
+        appendFilledTemplate(line, items.constData(), static_cast<int>(items.size()));
+    else
+        line.append(lineTemplate);
 }
 
 } // namespace arcanum

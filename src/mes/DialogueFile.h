@@ -34,7 +34,7 @@ public:
     void setItemAt(unsigned i, const QString& text) override;
     QString getInfoAbout(EntryType type) const override;
     int getItemCount() const override { return ITEM_COUNT; }
-    QString getLine() const override;
+    void appendLine(QString& line) const override;
 
 private:
     // Six texts for a sound line; a line that failed may hold fewer or more.

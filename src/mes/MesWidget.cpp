@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTextCodec>
 
 #include <cstdio>
@@ -96,10 +97,16 @@ void MesWidget::updateItems()
         ui->table->setRowCount(mesfile->getEntryCount());
         ui->table->setColumnCount(itemCount + 2);
         setHeaders(itemCount);
-        // Placing a cell reports it as changed; changeCellText then writes the
-        // previously placed cell back into the model, which is what it holds.
-        for (int row = 0; row < mesfile->getEntryCount(); ++row)
-            placeRow(row, itemCount);
+        {
+            // Placed cells hold what the model holds: nothing to commit. (A
+            // commit per cell would only write each text back and move the
+            // remembered cell.)
+            const QSignalBlocker placing(ui->table);
+            QFont indexFont;
+            indexFont.setBold(true);
+            for (int row = 0; row < mesfile->getEntryCount(); ++row)
+                placeRow(row, itemCount, indexFont);
+        }
 
         // The item view was emptied and shows no cell now; forgetting the cell
         // keeps text typed there from replacing a cell the user never chose.
@@ -122,15 +129,13 @@ void MesWidget::setHeaders(int itemCount)
                                        new QTableWidgetItem(mesfile->getColumnTitle(Mesfile::EntryType(i))));
 }
 
-void MesWidget::placeRow(int row, int itemCount)
+void MesWidget::placeRow(int row, int itemCount, const QFont& indexFont)
 {
     const Mesfile::Entry& entry = *mesfile->entries[row];
     auto* indexCell = new QTableWidgetItem(Mesfile::Entry::indexToString(entry.getMesIndex()));
     indexCell->setFlags(Qt::NoItemFlags);
     indexCell->setToolTip(entry.getInfoAbout(Mesfile::ENTRY_INDEX));
-    QFont bold = indexCell->font();
-    bold.setBold(true);
-    indexCell->setFont(bold);
+    indexCell->setFont(indexFont);
     ui->table->setItem(row, 0, indexCell);
 
     for (int i = 0; i < itemCount; ++i) {

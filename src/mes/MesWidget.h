@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -54,7 +55,8 @@ private:
     void fillEncodingSelect(const QString& encodingName);
     void updateItems();
     void setHeaders(int itemCount);
-    void placeRow(int row, int itemCount);
+    // Cells of the number column: the default font made bold.
+    void placeRow(int row, int itemCount, const QFont& indexFont);
     void updateControls();
     void setModifiedState(bool m);
     void clear();

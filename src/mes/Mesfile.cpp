@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include <charconv>
 #include <exception>
 #include <limits>
 
@@ -104,41 +105,47 @@ QStringView Mesfile::trimFront(QStringView text)
 
 QString Mesfile::getDataUpToNextEntry(QStringView text, qsizetype* pos, bool* atEnd)
 {
-    const auto setEnd = [atEnd] {
-        if (atEnd)
-            *atEnd = true;
-    };
-    // One line from *pos, without its terminator; *next is where the line
-    // after it starts.
-    const auto lineAt = [text](qsizetype from, qsizetype* next) {
-        from = std::min(from, text.size());
-        qsizetype end = text.indexOf(NEWLINE, from);
-        *next = end < 0 ? text.size() : end + 1;
-        if (end < 0)
-            end = text.size();
-        return trimFront(text.mid(from, end - from));
-    };
+    const qsizetype start = std::min(*pos, text.size());
+    if (start >= text.size() && atEnd)
+        *atEnd = true;
 
-    if (*pos >= text.size())
-        setEnd();
-    qsizetype next = 0;
-    const QStringView first = lineAt(*pos, &next);
-    QString chunk;
-    chunk.reserve(first.size() + 1);
-    chunk.append(first).append(NEWLINE);
-    *pos = next;
-
-    while (*pos < text.size()) {
-        const QStringView line = lineAt(*pos, &next);
-        if (startsEntry(line))
+    // Find where the chunk ends: after its first line, whatever that holds,
+    // and after every following line that does not begin with '{'. A chunk
+    // whose lines need no change is copied from the text in one piece.
+    bool unchanged = true;
+    qsizetype at = start;
+    bool firstLine = true;
+    while (firstLine || at < text.size()) {
+        qsizetype contentFrom = at;
+        while (contentFrom < text.size()
+               && (text[contentFrom] == QLatin1Char(' ') || text[contentFrom] == QLatin1Char('\t')))
+            ++contentFrom;
+        if (!firstLine && contentFrom < text.size() && text[contentFrom] == OPEN_CHAR)
             break;
-        chunk.append(line).append(NEWLINE);
-        *pos = next;
+        const qsizetype lineEnd = text.indexOf(NEWLINE, contentFrom);
+        unchanged = unchanged && contentFrom == at && lineEnd >= 0;
+        at = lineEnd < 0 ? text.size() : lineEnd + 1;
+        firstLine = false;
+    }
+    *pos = at;
+    if (at >= text.size() && atEnd)
+        *atEnd = true;
+
+    QString chunk;
+    if (unchanged) {
+        chunk = text.mid(start, at - start).toString();
+    } else {
+        qsizetype lineStart = start;
+        do {
+            qsizetype lineEnd = text.indexOf(NEWLINE, lineStart);
+            if (lineEnd < 0 || lineEnd >= at)
+                lineEnd = at;
+            chunk.append(trimFront(text.mid(lineStart, lineEnd - lineStart))).append(NEWLINE);
+            lineStart = lineEnd + 1;
+        } while (lineStart < at);
     }
     if (chunk.contains(QLatin1Char('\r')))
         chunk.remove(QLatin1Char('\r'));
-    if (*pos >= text.size())
-        setEnd();
     return chunk;
 }
 
@@ -195,12 +202,18 @@ bool Mesfile::read(const QByteArray& bytes, QTextCodec* codec)
 QByteArray Mesfile::toBytes(QTextCodec* codec) const
 {
     QString text;
-    text.reserve(commentary.size() + 2 + static_cast<qsizetype>(entries.size()) * 48);
+    // Room for typical lines up front: growing a text of many megabytes
+    // step by step costs more than the writing itself.
+    text.reserve(commentary.size() + 2 + static_cast<qsizetype>(entries.size()) * 64);
     appendWithWinEndlines(text, commentary);
     if (!commentary.isEmpty() && !commentary.endsWith(NEWLINE))
         text.append(QLatin1String(WIN_ENDLINE));
-    for (const auto& entry : entries)
-        appendWithWinEndlines(text, entry->getLine());
+    QString line;
+    for (const auto& entry : entries) {
+        line.truncate(0);
+        entry->appendLine(line);
+        appendWithWinEndlines(text, line);
+    }
 
     // A state without the WriteBom flag: saving never adds a byte-order mark.
     QTextCodec::ConverterState state(QStringConverter::Flag::Default);
@@ -250,11 +263,34 @@ void Mesfile::Entry::setErrorState(const QString& message, const QString& raw)
 
 QString Mesfile::Entry::indexToString(unsigned index)
 {
-    return QString::number(static_cast<qint32>(index));
+    QString text;
+    appendIndex(text, index);
+    return text;
+}
+
+void Mesfile::Entry::appendIndex(QString& text, unsigned index)
+{
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<qint32>(index));
+    text.append(QLatin1String(digits, written.ptr));
 }
 
 bool Mesfile::Entry::parseIndex(QStringView text, unsigned* index)
 {
+    // Plain numbers are by far the most common; everything else (signs,
+    // blanks, leading zeros, overflow) goes through the toolkit's conversion.
+    if (!text.isEmpty() && text.size() <= 9 && text.front() != QLatin1Char('0')) {
+        unsigned plain = 0;
+        bool digitsOnly = true;
+        for (const QChar c : text) {
+            digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            plain = plain * 10 + (c.unicode() - '0');
+        }
+        if (digitsOnly) {
+            *index = plain;
+            return true;
+        }
+    }
     bool ok = false;
     const int number = text.trimmed().toInt(&ok, 10);
     if (ok)
@@ -280,16 +316,21 @@ qsizetype Mesfile::Entry::parseIndexGroup(const QString& chunk)
 
 QString Mesfile::Entry::commentAfter(const QString& chunk, qsizetype lastClose)
 {
-    QString rest = chunk.mid(lastClose + 1);
+    QStringView rest = QStringView(chunk).mid(lastClose + 1);
     if (rest.endsWith(NEWLINE))
         rest.chop(1);
-    return rest;
+    return rest.toString();
 }
 
-QString Mesfile::Entry::fillTemplate(const QString* items, int count) const
+QString Mesfile::Entry::getLine() const
 {
     QString line;
-    line.reserve(lineTemplate.size() + comment.size() + 16 + (count > 0 ? items[0].size() : 0));
+    appendLine(line);
+    return line;
+}
+
+void Mesfile::Entry::appendFilledTemplate(QString& line, const QString* items, int count) const
+{
     qsizetype from = 0;
     const auto copyThrough = [&](qsizetype at) {
         line.append(QStringView(lineTemplate).mid(from, at + 1 - from));
@@ -299,7 +340,7 @@ QString Mesfile::Entry::fillTemplate(const QString* items, int count) const
     qsizetype open = lineTemplate.indexOf(OPEN_CHAR);
     if (open >= 0) {
         copyThrough(open);
-        line.append(indexToString(mesIndex));
+        appendIndex(line, mesIndex);
     }
     for (int i = 0; i < count && open >= 0; ++i) {
         const qsizetype close = lineTemplate.indexOf(CLOSE_CHAR, from);
@@ -312,7 +353,6 @@ QString Mesfile::Entry::fillTemplate(const QString* items, int count) const
     line.append(QStringView(lineTemplate).mid(from));
     line.append(comment);
     line.append(NEWLINE);
-    return line;
 }
 
 // --- MesEntry ----------------------------------------------------------------
@@ -341,7 +381,7 @@ Mesfile::MesEntry::MesEntry(const QString& chunk)
         setErrorState(QObject::tr("'{' at index %1 has no matching '}'").arg(itemOpen), chunk);
         return;
     }
-    item = chunk.mid(itemOpen + 1, itemClose - itemOpen - 1);
+    item = QStringView(chunk).mid(itemOpen + 1, itemClose - itemOpen - 1).toString();
     comment = commentAfter(chunk, itemClose);
     if (indexOpen == 0 && itemOpen == indexClose + 1) {
         lineTemplate = PLAIN_MES_TEMPLATE;
@@ -384,11 +424,12 @@ QString Mesfile::MesEntry::getInfoAbout(EntryType type) const
     }
 }
 
-QString Mesfile::MesEntry::getLine() const
+void Mesfile::MesEntry::appendLine(QString& line) const
 {
-    if (!valid)
-        return lineTemplate;
-    return fillTemplate(&item, 1);
+    if (valid)
+        appendFilledTemplate(line, &item, 1);
+    else
+        line.append(lineTemplate);
 }
 
 } // namespace arcanum

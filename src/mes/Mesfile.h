@@ -94,7 +94,9 @@ public:
     virtual QString getInfoAbout(EntryType type) const = 0;
     virtual int getItemCount() const = 0;
     // The entry as file text, lines ending in "\n".
-    virtual QString getLine() const = 0;
+    virtual QString getLine() const;
+    // The same text appended to line.
+    virtual void appendLine(QString& line) const = 0;
 
     const QString& getComment() const { return comment; }
     void setComment(const QString& text) { comment = text; }
@@ -107,6 +109,7 @@ public:
     // The number as it is shown and written. Negative numbers are kept: the
     // game's files may hold them, and a load and a save must not change them.
     static QString indexToString(unsigned index);
+    static void appendIndex(QString& text, unsigned index);
     // Reads a number the way the reader does (decimal, signed 32-bit).
     static bool parseIndex(QStringView text, unsigned* index);
 
@@ -119,11 +122,11 @@ protected:
     // The chunk after the last group's '}' less one trailing "\n".
     static QString commentAfter(const QString& chunk, qsizetype lastClose);
 
-    // Builds the written line from lineTemplate: the number goes into the
-    // first group, items[i] into group i + 1; then the comment and "\n".
+    // Appends the written line built from lineTemplate: the number goes into
+    // the first group, items[i] into group i + 1; then the comment and "\n".
     // Positions come from the template alone, so braces typed into an item
     // cannot move the later groups.
-    QString fillTemplate(const QString* items, int count) const;
+    void appendFilledTemplate(QString& line, const QString* items, int count) const;
 
     QString lineTemplate;
     QString validationError;
@@ -142,7 +145,7 @@ public:
     void setItemAt(unsigned i, const QString& text) override;
     QString getInfoAbout(EntryType type) const override;
     int getItemCount() const override { return 1; }
-    QString getLine() const override;
+    void appendLine(QString& line) const override;
 
 private:
     QString item;
