@@ -1,5 +1,6 @@
 #include "DialogueFile.h"
 #include "Mesfile.h"
+#include "MesFixtures.h"
 #include "RealData.h"
 
 #include <QTemporaryDir>
@@ -13,41 +14,13 @@
 using arcanum::DialogueFile;
 using arcanum::Mesfile;
 
+using namespace mesfixtures;
+
 namespace {
 
 QTextCodec* codec(const char* name)
 {
     return QTextCodec::codecForName(name);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// What a load and a save promise for a file whose index groups are plain
-// numbers: leading blanks and tabs gone, every carriage return gone, every
-// line ending in CR LF, the last one included.
-QByteArray lineNormalized(QByteArray bytes)
-{
-    bytes.replace('\r', QByteArray());
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
-    QByteArray out;
-    for (QByteArray line : bytes.split('\n')) {
-        qsizetype blanks = 0;
-        while (blanks < line.size() && (line[blanks] == ' ' || line[blanks] == '\t'))
-            ++blanks;
-        out += line.mid(blanks) + "\r\n";
-    }
-    return out;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "MesFixtures.h"
 #include "MesWidget.h"
 #include "ModalAnswer.h"
+#include "RealData.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -15,19 +17,9 @@
 
 #include <memory>
 
+using namespace mesfixtures;
+
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList headers(const QTableWidget* table)
 {
@@ -76,6 +68,8 @@ private slots:
     void reloadOfVanishedFileStaysEnabled();
     void negativeNumbersSurviveShowing();
     void shortDialogueLineShowsEmptyCells();
+    void realDataSurvivesShowingAndSaving_data();
+    void realDataSurvivesShowingAndSaving();
 
 private:
     QString fixture(const QString& name, const QByteArray& bytes);
@@ -419,6 +413,33 @@ void TestMesWidget::shortDialogueLineShowsEmptyCells()
     const QString copy = dir->filePath("copy.dlg");
     saveAs(copy);
     QCOMPARE(readBytes(copy), bytes);
+}
+
+void TestMesWidget::realDataSurvivesShowingAndSaving_data()
+{
+    QTest::addColumn<QString>("path");
+    const QStringList files = testsupport::realDataFiles("mes", "*.mes") + testsupport::realDataFiles("dlg", "*.dlg");
+    if (files.isEmpty())
+        QTest::newRow("no real data") << QString();
+    for (const QString& path : files)
+        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+}
+
+void TestMesWidget::realDataSurvivesShowingAndSaving()
+{
+    TOMEWICK_REQUIRE_REAL_DATA();
+    QFETCH(QString, path);
+    // The game's own line ends and no indentation: the file must come back
+    // byte for byte after being shown in the table.
+    const QByteArray bytes = lineNormalized(readBytes(path));
+    const QString copy = fixture(QFileInfo(path).fileName(), bytes);
+    widget->loadMes(copy);
+    QVERIFY(table->rowCount() > 0);
+    QCOMPARE(table->columnCount(), path.endsWith(".dlg") ? 8 : 3);
+
+    const QString saved = dir->filePath("saved." + QFileInfo(path).suffix());
+    saveAs(saved);
+    QCOMPARE(readBytes(saved), bytes);
 }
 
 QTEST_MAIN(TestMesWidget)
