@@ -1,0 +1,286 @@
+#include "DialogEditPalette.h"
+#include "ModalAnswer.h"
+#include "SpriteBytes.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+using arcanum::Artfile;
+using namespace testart;
+
+namespace {
+
+// Entries with spare bytes that are not 0, distinct per palette.
+Artfile::Palette samplePalette(int p)
+{
+    Artfile::Palette palette;
+    for (int i = 0; i < 256; ++i)
+        palette[std::size_t(i)] = colour(p, i);
+    return palette;
+}
+
+// A 4 x 2 frame using colours 0 to 7, coloured by the palette as the sprite
+// model does it.
+QImage frameIn(const Artfile::Palette& palette)
+{
+    QImage frame(4, 2, QImage::Format_Indexed8);
+    QList<QRgb> table(256);
+    for (int i = 0; i < 256; ++i)
+        table[i] = 0xFF000000u | palette[std::size_t(i)];
+    frame.setColorTable(table);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            frame.setPixel(x, y, uint(y * 4 + x));
+    return frame;
+}
+
+QByteArray bytesOf(const Artfile::Palette& palette)
+{
+    return QByteArray(reinterpret_cast<const char*>(palette.data()), sizeof palette);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A dialog as the art tab opens it, shown so that its cells can be clicked.
+struct OpenDialog {
+    DialogEditPalette dialog;
+    explicit OpenDialog(int p)
+    {
+        dialog.setImage(frameIn(samplePalette(p)), samplePalette(p));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    }
+    QPushButton* button(const char* name) { return dialog.findChild<QPushButton*>(name); }
+    QTableWidget* table() { return dialog.findChild<QTableWidget*>("tablePalette"); }
+    QImage preview() { return dialog.findChild<QLabel*>("view")->pixmap().toImage(); }
+    void clickCell(int row, int column)
+    {
+        QTableWidget* cells = table();
+        const QRect place = cells->visualItemRect(cells->item(row, column));
+        QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, place.center());
+    }
+};
+
+} // namespace
+
+class TestArtPalette : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+private slots:
+    void cellClickPicksColour_data()
+    {
+        QTest::addColumn<QColor>("chosen");
+        QTest::addRow("chosen") << QColor(0x12, 0x34, 0x56);
+        QTest::addRow("cancelled") << QColor();
+    }
+    void cellClickPicksColour()
+    {
+        QFETCH(QColor, chosen);
+        OpenDialog open(0);
+        Artfile::Palette expected = samplePalette(0);
+        if (chosen.isValid())
+            expected[37] = 0x00123456;
+        testsupport::answerColorDialog(chosen);
+        open.clickCell(2, 5);
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(expected));
+        QCOMPARE(open.table()->item(2, 5)->background().color().rgb(), 0xFF000000u | expected[37]);
+        // The frame uses colours 0 to 7 only; entry 37 shows in the copied
+        // colour table.
+        open.dialog.findChild<QPushButton*>("buttonCopy")->click();
+        QCOMPARE(QGuiApplication::clipboard()->image().color(37), 0xFF000000u | expected[37]);
+
+        if (chosen.isValid()) {
+            const QString path = folder.filePath("picked.vxp");
+            QVERIFY(open.dialog.saveToFile(path));
+            QCOMPARE(fileBytes(path).mid(148, 4), QByteArray("\x56\x34\x12\x00", 4));
+        }
+    }
+
+    // Whatever is saved loads back byte for byte, spare bytes included.
+    void vxpRoundTripsByteForByte()
+    {
+        const QString path = folder.filePath("round.vxp");
+        OpenDialog first(1);
+        testsupport::answerFileDialog(path);
+        first.button("buttonSave")->click();
+        QCOMPARE(fileBytes(path), bytesOf(samplePalette(1)));
+
+        OpenDialog second(2);
+        testsupport::answerFileDialog(path);
+        second.button("buttonLoad")->click();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(bytesOf(second.dialog.getPalette()), bytesOf(samplePalette(1)));
+        QCOMPARE(second.table()->item(15, 15)->background().color().rgb(), 0xFF000000u | colour(1, 255));
+        QCOMPARE(second.preview().pixelColor(3, 1).rgb(), 0xFF000000u | colour(1, 7));
+
+        const QString again = folder.filePath("again.vxp");
+        QVERIFY(second.dialog.saveToFile(again));
+        QCOMPARE(fileBytes(again), fileBytes(path));
+    }
+
+    // Files that are not a palette leave the palette as it was.
+    void loadTakesOnlyWholePalettes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("printed");
+        const QByteArray other = bytesOf(samplePalette(3));
+        QTest::addRow("exact") << other << true << QString();
+        QTest::addRow("longer") << other + "tail" << true << QString();
+        QTest::addRow("400 bytes") << other.left(400) << false << "400 bytes";
+        QTest::addRow("empty") << QByteArray() << false << "0 bytes";
+        QTest::addRow("missing") << QByteArray("no file") << false << "Cannot open file: ";
+    }
+    void loadTakesOnlyWholePalettes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, loaded);
+        QFETCH(QString, printed);
+        const QString path = folder.filePath(QTest::currentDataTag() + QString(".vxp"));
+        if (content != "no file")
+            QVERIFY(writeFile(path, content));
+        OpenDialog open(0);
+        StdoutCapture out;
+        QCOMPARE(open.dialog.loadFromFile(path), loaded);
+        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(samplePalette(loaded ? 3 : 0)));
+        QVERIFY2(out.text().contains(printed), qPrintable(out.text()));
+    }
+
+    void cancelledChooserChangesNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addRow("save") << "buttonSave";
+        QTest::addRow("load") << "buttonLoad";
+    }
+    void cancelledChooserChangesNothing()
+    {
+        QFETCH(QString, button);
+        OpenDialog open(0);
+        const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+        testsupport::answerFileDialog(QString());
+        open.button(button.toLatin1())->click();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(samplePalette(0)));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), before);
+    }
+
+    void failedSaveIsReported()
+    {
+        OpenDialog open(0);
+        const QString path = folder.filePath("no/such/folder/p.vxp");
+        testsupport::answerFileDialog(path);
+        testsupport::answerMessageBox(QMessageBox::Ok);
+        open.button("buttonSave")->click();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(testsupport::lastMessageBoxText(), "Cannot save the palette to " + path + ".");
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // Copy carries the palette as the preview's colour table; Paste takes its
+    // red, green and blue, and the colour's alpha as the spare byte.
+    void copiedPalettePastesIntoAnotherDialog()
+    {
+        OpenDialog from(1);
+        from.button("buttonCopy")->click();
+        OpenDialog to(2);
+        QVERIFY(to.button("buttonPaste")->isEnabled());
+        to.button("buttonPaste")->click();
+        for (int i = 0; i < 256; ++i)
+            QCOMPARE(to.dialog.getPalette()[std::size_t(i)], 0xFF000000u | colour(1, i));
+        QCOMPARE(to.preview().pixelColor(2, 0).rgb(), 0xFF000000u | colour(1, 2));
+        QCOMPARE(to.table()->item(0, 9)->background().color().rgb(), 0xFF000000u | colour(1, 9));
+    }
+
+    // A short colour table replaces only its own entries.
+    void pasteOfShortColourTableKeepsTheRest()
+    {
+        QImage few(2, 2, QImage::Format_Indexed8);
+        few.setColorTable({ 0x80010203u, 0xFF040506u, 0x00070809u });
+        QGuiApplication::clipboard()->setImage(few);
+        OpenDialog open(0);
+        open.button("buttonPaste")->click();
+        Artfile::Palette expected = samplePalette(0);
+        expected[0] = 0x80010203u;
+        expected[1] = 0xFF040506u;
+        expected[2] = 0x00070809u;
+        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(expected));
+    }
+
+    void pasteNeedsAnEightBitImage_data()
+    {
+        QTest::addColumn<bool>("opensWithEightBit");
+        QTest::addRow("32-bit when opened") << false;
+        QTest::addRow("32-bit after opening") << true;
+    }
+    void pasteNeedsAnEightBitImage()
+    {
+        QFETCH(bool, opensWithEightBit);
+        QImage wide(3, 3, QImage::Format_RGB32);
+        wide.fill(Qt::blue);
+        QGuiApplication::clipboard()->setImage(opensWithEightBit ? frameIn(samplePalette(3)) : wide);
+        OpenDialog open(0);
+        QCOMPARE(open.button("buttonPaste")->isEnabled(), opensWithEightBit);
+        QGuiApplication::clipboard()->setImage(wide);
+        StdoutCapture out;
+        QMetaObject::invokeMethod(&open.dialog, "on_buttonPaste_clicked");
+        QCOMPARE(out.text(), QString("Paste: bad clipboard image palette.\n"));
+        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(samplePalette(0)));
+    }
+
+    // Without a frame to show the palette still edits.
+    void nullPreviewStillEdits()
+    {
+        DialogEditPalette dialog;
+        dialog.setImage(QImage(), samplePalette(0));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* cells = dialog.findChild<QTableWidget*>("tablePalette");
+        testsupport::answerColorDialog(QColor(1, 2, 3));
+        QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, cells->visualItemRect(cells->item(0, 1)).center());
+        QCOMPARE(dialog.getPalette()[1], 0x00010203u);
+        QVERIFY(dialog.findChild<QLabel*>("view")->pixmap().isNull());
+    }
+
+    void okAndCancelCloseTheDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::addRow("ok") << "buttonOk" << int(QDialog::Accepted);
+        QTest::addRow("cancel") << "buttonCancel" << int(QDialog::Rejected);
+    }
+    void okAndCancelCloseTheDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        DialogEditPalette dialog;
+        dialog.setImage(QImage(), samplePalette(0));
+        testsupport::answerNextModal([button](QWidget* modal) {
+            modal->findChild<QPushButton*>(button)->click();
+        });
+        QCOMPARE(dialog.exec(), result);
+    }
+};
+
+QTEST_MAIN(TestArtPalette)
+#include "test_art_palette.moc"
