@@ -116,10 +116,7 @@ QString Mesfile::getDataUpToNextEntry(QStringView text, qsizetype* pos, bool* at
     qsizetype at = start;
     bool firstLine = true;
     while (firstLine || at < text.size()) {
-        qsizetype contentFrom = at;
-        while (contentFrom < text.size()
-               && (text[contentFrom] == QLatin1Char(' ') || text[contentFrom] == QLatin1Char('\t')))
-            ++contentFrom;
+        const qsizetype contentFrom = text.size() - trimFront(text.mid(at)).size();
         if (!firstLine && contentFrom < text.size() && text[contentFrom] == OPEN_CHAR)
             break;
         const qsizetype lineEnd = text.indexOf(NEWLINE, contentFrom);

@@ -358,9 +358,7 @@ void TestMesWidget::saveAsBeforeAnyFile()
 
 void TestMesWidget::reloadAsks_data()
 {
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("yes") << true;
-    QTest::newRow("no") << false;
+    saveAsksAndWrites_data();
 }
 
 void TestMesWidget::reloadAsks()
