@@ -34,7 +34,8 @@ private slots:
     void parsesEntry();
     void roundTrip_data();
     void roundTrip();
-    void readsCommentaryOnlyFile();
+    void chunksStartAtBraceLines_data();
+    void chunksStartAtBraceLines();
     void refusesMissingEmptyAndUnreadableFiles();
     void warnsAboutOtherEndingsButLoads();
     void failedSaveLeavesOldFile();
@@ -177,13 +178,35 @@ void TestMesfile::roundTrip()
     QCOMPARE(model.toBytes(textCodec), saved);
 }
 
-void TestMesfile::readsCommentaryOnlyFile()
+void TestMesfile::chunksStartAtBraceLines_data()
 {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("commentary");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("no entry at all") << QByteArray("// no entries\n\tindented\n") << "// no entries\nindented\n"
+                                     << QStringList{};
+    QTest::newRow("entry first") << QByteArray("{1}{a}\n") << "" << QStringList{"{1}{a}\n"};
+    QTest::newRow("brace later in a line starts nothing")
+        << QByteArray("note {1}{a}\n{2}{b} {3}{c}\n") << "note {1}{a}\n" << QStringList{"{2}{b} {3}{c}\n"};
+    QTest::newRow("further line of a message beginning with a brace")
+        << QByteArray("{1}{first\n{second}\n") << "" << QStringList{"{1}{first\n", "{second}\n"};
+    QTest::newRow("indented brace line") << QByteArray("{1}{a}\n \t{2}{b}\n") << ""
+                                         << QStringList{"{1}{a}\n", "{2}{b}\n"};
+    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << "\n" << QStringList{};
+}
+
+void TestMesfile::chunksStartAtBraceLines()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, lines);
     Mesfile model;
-    QVERIFY(model.read("// no entries\n\tindented\n", codec("UTF-8")));
-    QCOMPARE(model.commentary, QString("// no entries\nindented\n"));
-    QCOMPARE(model.getEntryCount(), 0);
+    QVERIFY(model.read(input, codec("UTF-8")));
     QVERIFY(model.isLoaded());
+    QTEST(model.commentary, "commentary");
+    QCOMPARE(model.getEntryCount(), lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(model.entries[i]->getLine(), lines[i]);
 }
 
 void TestMesfile::refusesMissingEmptyAndUnreadableFiles()
