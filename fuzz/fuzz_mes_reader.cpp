@@ -42,9 +42,10 @@ void roundTrip(const QByteArray& bytes, QTextCodec* codec)
 
     // A zero-width no-break space (the byte-order mark's character) inside
     // the text may turn into a mark at the start of the saved file, or be
-    // dropped by a codec that cannot write it; only texts without one are
-    // sure to come back unchanged.
-    if (!mayHoldByteOrderMark(bytes)) {
+    // dropped by a codec that cannot write it; and a saved file that begins
+    // with a mark's bytes (such as Windows-1251 text starting with "п»ї") is
+    // read in that mark's encoding. The others must come back unchanged.
+    if (!mayHoldByteOrderMark(bytes) && !QTextCodec::codecForUtfText(saved, nullptr)) {
         Model again;
         if (!saved.isEmpty() && (!again.read(saved, codec) || again.toBytes(codec) != saved))
             std::abort();
