@@ -175,9 +175,8 @@ void ArtEditorWidget::on_buttonExport_clicked()
         if (!picture.save(QString::fromLatin1(target.path), target.format, 100))
             failed << QString::fromLatin1(target.path);
     // The notice names what was not written rather than claiming success.
-    const QString text = failed.isEmpty()
-        ? QStringLiteral("Exported as BMP, JPG, PNG and TIFF.")
-        : tr("Could not write %1.").arg(failed.join(QStringLiteral(", ")));
+    const QString text = failed.isEmpty() ? QStringLiteral("Exported as BMP, JPG, PNG and TIFF.")
+                                          : tr("Could not write %1.").arg(failed.join(QStringLiteral(", ")));
     QMessageBox box(failed.isEmpty() ? QMessageBox::NoIcon : QMessageBox::Warning, QStringLiteral("Export"),
         text, QMessageBox::Ok);
     box.exec();

@@ -257,7 +257,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* cells = dialog.findChild<QTableWidget*>("tablePalette");
         testsupport::answerColorDialog(QColor(1, 2, 3));
-        QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, cells->visualItemRect(cells->item(0, 1)).center());
+        QTest::mouseClick(
+            cells->viewport(), Qt::LeftButton, {}, cells->visualItemRect(cells->item(0, 1)).center());
         QCOMPARE(dialog.getPalette()[1], 0x00010203u);
         QVERIFY(dialog.findChild<QLabel*>("view")->pixmap().isNull());
     }
@@ -275,9 +276,8 @@ private slots:
         QFETCH(int, result);
         DialogEditPalette dialog;
         dialog.setImage(QImage(), samplePalette(0));
-        testsupport::answerNextModal([button](QWidget* modal) {
-            modal->findChild<QPushButton*>(button)->click();
-        });
+        testsupport::answerNextModal(
+            [button](QWidget* modal) { modal->findChild<QPushButton*>(button)->click(); });
         QCOMPARE(dialog.exec(), result);
     }
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Artfile.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+namespace Ui {
+class ArtWidget;
+}
+class ArtHeaderWidget;
+class ArtEditorWidget;
+
+// The Art tab: one sprite with its palette, image and frame lists above the
+// frame editor, whether it is animated, and Save As.
+class ArtWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ArtWidget(QWidget* parent = nullptr);
+    ~ArtWidget() override;
+
+    // A file that cannot be read leaves the sprite shown before in place.
+    void loadArt(const std::string& path);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void on_buttonSave_clicked();
+    void selectionChanged(uint paletteIndex, uint imageIndex, uint frameIndex);
+    void paletteEdited(uint paletteIndex);
+    void imagesAltered();
+    void framesAltered();
+    void frameEdited(uint imageIndex, uint frameIndex);
+
+private:
+    void updateControls();
+
+    std::unique_ptr<Ui::ArtWidget> ui;
+    ArtHeaderWidget* headerWidget = nullptr;
+    ArtEditorWidget* editorWidget = nullptr;
+    arcanum::Artfile artfile;
+};
