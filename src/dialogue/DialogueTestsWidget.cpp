@@ -1,0 +1,173 @@
+#include "DialogueTestsWidget.h"
+#include "ui_DialogueTestsWidget.h"
+
+#include <QEvent>
+#include <QScopedValueRollback>
+
+#include <climits>
+#include <cstdlib>
+
+using arcanum::dlg::TestOrResultData;
+using arcanum::dlg::TestOrResultGuiSettings;
+using arcanum::dlg::TestOrResultList;
+using arcanum::dlg::TestOrResultType;
+
+namespace {
+
+// -INT_MIN does not exist; the spin box clamps the result either way.
+int magnitude(int value)
+{
+    return value == INT_MIN ? INT_MAX : std::abs(value);
+}
+
+} // namespace
+
+DialogueTestsWidget::DialogueTestsWidget(QWidget* parent, int index, const TestOrResultList* catalogue)
+    : DialogueTestsWidget(parent, index, catalogue, TestOrResultData { catalogue->value(0), 0, 0 })
+{
+}
+
+DialogueTestsWidget::DialogueTestsWidget(
+    QWidget* parent, int index, const TestOrResultList* catalogue, TestOrResultData data)
+    : QWidget(parent)
+    , index(index)
+    , catalogue(catalogue)
+    , ui(std::make_unique<Ui::DialogueTestsWidget>())
+    , data(data)
+{
+    init();
+}
+
+DialogueTestsWidget::~DialogueTestsWidget() = default;
+
+void DialogueTestsWidget::init()
+{
+    ui->setupUi(this);
+    // setupUi connected on_comboOp_currentIndexChanged by name; connected
+    // after it, onValuesChanged reports an operation change once the row
+    // shows the new entry's controls.
+    connect(ui->buttonAdd, &QPushButton::clicked, this, &DialogueTestsWidget::timeToEmitPlusButtonPressed);
+    connect(
+        ui->buttonRemove, &QPushButton::clicked, this, &DialogueTestsWidget::timeToEmitMinusButtonPressed);
+    connect(ui->comboOp, &QComboBox::currentIndexChanged, this, &DialogueTestsWidget::onValuesChanged);
+    connect(ui->combo1, &QComboBox::currentIndexChanged, this, &DialogueTestsWidget::onValuesChanged);
+    connect(ui->combo2, &QComboBox::currentIndexChanged, this, &DialogueTestsWidget::onValuesChanged);
+    connect(ui->spin1, &QSpinBox::valueChanged, this, &DialogueTestsWidget::onValuesChanged);
+    connect(ui->spin2, &QSpinBox::valueChanged, this, &DialogueTestsWidget::onValuesChanged);
+
+    {
+        QScopedValueRollback<bool> filling(updating, true);
+        // Parsed items always point into the list they were parsed against;
+        // an entry from elsewhere is kept and shown with no operation chosen.
+        if (!data.type)
+            data.type = catalogue->value(0);
+        for (const TestOrResultType* entry : *catalogue)
+            ui->comboOp->addItem(entry->label);
+        ui->comboOp->setCurrentIndex(int(catalogue->indexOf(data.type)));
+        fillQualifiers();
+        showControlsOfEntry();
+        showValues();
+    }
+    updateToolTips();
+}
+
+const TestOrResultGuiSettings& DialogueTestsWidget::settings() const
+{
+    return *data.type->settings;
+}
+
+void DialogueTestsWidget::showControlsOfEntry()
+{
+    const TestOrResultGuiSettings& hints = settings();
+    ui->combo1->setVisible(hints.shows(TestOrResultGuiSettings::COMBO1));
+    ui->spin1->setVisible(hints.shows(TestOrResultGuiSettings::SPIN1));
+    ui->combo2->setVisible(hints.shows(TestOrResultGuiSettings::COMBO2));
+    ui->spin2->setVisible(hints.shows(TestOrResultGuiSettings::SPIN2));
+}
+
+void DialogueTestsWidget::fillQualifiers()
+{
+    ui->combo1->clear();
+    ui->combo2->clear();
+    ui->combo1->addItems(*settings().combo1Items);
+    ui->combo2->addItems(*settings().combo2Items);
+}
+
+// The inverse of the hints' getValues: with two qualifiers a negative first
+// value is shown as the second qualifier and its magnitude.
+void DialogueTestsWidget::showValues()
+{
+    if (ui->combo1->count() < 2) {
+        ui->spin1->setValue(data.value1);
+    } else {
+        const bool negative = data.value1 < 0;
+        ui->combo1->setCurrentIndex(negative ? 1 : 0);
+        ui->spin1->setValue(negative ? magnitude(data.value1) : data.value1);
+    }
+    ui->spin2->setValue(data.value2);
+}
+
+const TestOrResultType* DialogueTestsWidget::chosenEntry() const
+{
+    const int position = ui->comboOp->currentIndex();
+    return position >= 0 && position < catalogue->size() ? catalogue->at(position) : data.type;
+}
+
+TestOrResultData DialogueTestsWidget::getCalculatedValue() const
+{
+    const TestOrResultType* entry = chosenEntry();
+    const QPair<int, int> values = entry->settings->getValues(ui.get());
+    return { entry, values.first, values.second };
+}
+
+void DialogueTestsWidget::timeToEmitPlusButtonPressed()
+{
+    emit plusButtonPressed(index);
+}
+
+void DialogueTestsWidget::timeToEmitMinusButtonPressed()
+{
+    emit minusButtonPressed(index);
+}
+
+void DialogueTestsWidget::onValuesChanged()
+{
+    if (updating)
+        return;
+    updateToolTips();
+    emit valuesEdited();
+}
+
+void DialogueTestsWidget::on_comboOp_currentIndexChanged(int newIndex)
+{
+    if (updating || newIndex < 0 || newIndex >= catalogue->size())
+        return;
+    {
+        QScopedValueRollback<bool> filling(updating, true);
+        data.type = catalogue->at(newIndex);
+        showControlsOfEntry();
+        fillQualifiers();
+    }
+    updateToolTips();
+}
+
+// A control the entry hides keeps its tooltip.
+void DialogueTestsWidget::updateToolTips()
+{
+    const TestOrResultGuiSettings& hints = settings();
+    if (hints.shows(TestOrResultGuiSettings::COMBO1))
+        ui->combo1->setToolTip(hints.getCombo1ToolTip(ui.get()));
+    if (hints.shows(TestOrResultGuiSettings::COMBO2))
+        ui->combo2->setToolTip(hints.getCombo2ToolTip(ui.get()));
+    if (hints.shows(TestOrResultGuiSettings::SPIN1))
+        ui->spin1->setToolTip(hints.getSpin1ToolTip(ui.get()));
+    if (hints.shows(TestOrResultGuiSettings::SPIN2))
+        ui->spin2->setToolTip(hints.getSpin2ToolTip(ui.get()));
+}
+
+void DialogueTestsWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}
