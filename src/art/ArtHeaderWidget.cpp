@@ -127,72 +127,55 @@ void ArtHeaderWidget::on_listFrames_currentRowChanged(int)
     emitSelection();
 }
 
-bool ArtHeaderWidget::applyEdit(const std::function<bool()>& edit)
+void ArtHeaderWidget::applyEdit(
+    const std::function<bool(uint row)>& edit, QListWidget* rowOf, Announce announce, bool keepsRow)
 {
-    if (!artfile || !edit())
-        return false;
+    const int row = rowOf->currentRow();
+    if (!artfile || !edit(uint(row)))
+        return;
     updateHeader();
-    return true;
-}
-
-void ArtHeaderWidget::keepRow(QListWidget* list, int row)
-{
-    list->setCurrentRow(row < list->count() ? row : row - 1);
+    // Outside updating: a row kept after a Delete is announced at once.
+    if (keepsRow)
+        rowOf->setCurrentRow(row < rowOf->count() ? row : row - 1);
+    updateControls();
+    (this->*announce)();
 }
 
 void ArtHeaderWidget::on_paletteButtonNew_clicked()
 {
-    const uint row = uint(ui->listPalettes->currentRow());
-    if (!applyEdit([&] { return artfile->newPalette(row); }))
-        return;
-    updateControls();
-    emitPalette();
+    applyEdit([this](uint row) { return artfile->newPalette(row); }, ui->listPalettes,
+        &ArtHeaderWidget::emitPalette, false);
 }
 
 void ArtHeaderWidget::on_paletteButtonDelete_clicked()
 {
-    const uint row = uint(ui->listPalettes->currentRow());
-    if (!applyEdit([&] { return artfile->deletePalette(row); }))
-        return;
-    updateControls();
-    emitPalette();
+    applyEdit([this](uint row) { return artfile->deletePalette(row); }, ui->listPalettes,
+        &ArtHeaderWidget::emitPalette, false);
 }
 
 void ArtHeaderWidget::on_imageButtonNew_clicked()
 {
-    if (!applyEdit([&] { return artfile->newImage(); }))
-        return;
-    updateControls();
-    emitImages();
+    applyEdit(
+        [this](uint) { return artfile->newImage(); }, ui->listImages, &ArtHeaderWidget::emitImages, false);
 }
 
 void ArtHeaderWidget::on_imageButtonDelete_clicked()
 {
-    const int row = ui->listImages->currentRow();
-    if (!applyEdit([&] { return artfile->deleteImage(uint(row)); }))
-        return;
-    keepRow(ui->listImages, row);
-    updateControls();
-    emitImages();
+    applyEdit([this](uint row) { return artfile->deleteImage(row); }, ui->listImages,
+        &ArtHeaderWidget::emitImages, true);
 }
 
 void ArtHeaderWidget::on_frameButtonNew_clicked()
 {
-    if (!applyEdit([&] { return artfile->newFrame(); }))
-        return;
-    updateControls();
-    emitFrames();
+    applyEdit(
+        [this](uint) { return artfile->newFrame(); }, ui->listFrames, &ArtHeaderWidget::emitFrames, false);
 }
 
 // Acts as soon as the button goes down, not on release.
 void ArtHeaderWidget::on_frameButtonDelete_pressed()
 {
-    const int row = ui->listFrames->currentRow();
-    if (!applyEdit([&] { return artfile->deleteFrame(uint(row)); }))
-        return;
-    keepRow(ui->listFrames, row);
-    updateControls();
-    emitFrames();
+    applyEdit([this](uint row) { return artfile->deleteFrame(row); }, ui->listFrames,
+        &ArtHeaderWidget::emitFrames, true);
 }
 
 void ArtHeaderWidget::on_listPalettes_itemDoubleClicked(QListWidgetItem*)

@@ -55,11 +55,12 @@ private:
     void emitPalette();
     void emitImages();
     void emitFrames();
-    // Runs one structural edit of the model. A refused edit leaves the lists
-    // and their selection as they were and announces nothing.
-    bool applyEdit(const std::function<bool()>& edit);
-    // After a row was deleted: the same row, or the new last one.
-    static void keepRow(QListWidget* list, int row);
+    using Announce = void (ArtHeaderWidget::*)();
+    // One structural edit of the model, given the current row of rowOf. A
+    // refused edit leaves the lists and their rows as they were and announces
+    // nothing. After a Delete the same row stays current, or the new last one.
+    void applyEdit(
+        const std::function<bool(uint row)>& edit, QListWidget* rowOf, Announce announce, bool keepsRow);
 
     std::unique_ptr<Ui::ArtHeaderWidget> ui;
     arcanum::Artfile* artfile = nullptr;
