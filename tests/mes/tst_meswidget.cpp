@@ -3,6 +3,7 @@
 #include "ModalAnswer.h"
 #include "RealData.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -51,6 +52,7 @@ private slots:
 
     void startsEmptyWithOnlySaveAs();
     void unknownEncodingFallsBackToUtf8();
+    void languageChangeReappliesFormTexts();
     void opensWithHeadersOfItsKind_data();
     void opensWithHeadersOfItsKind();
     void tableEditReachesModel();
@@ -166,6 +168,17 @@ void TestMesWidget::unknownEncodingFallsBackToUtf8()
     QCOMPARE(other.findChild<QComboBox*>("encodingSelect")->currentText(), QString("UTF-8"));
     MesWidget cyrillic(nullptr, QStringLiteral("windows-1251"));
     QCOMPARE(cyrillic.findChild<QComboBox*>("encodingSelect")->currentText(), QString("windows-1251"));
+}
+
+void TestMesWidget::languageChangeReappliesFormTexts()
+{
+    widget->loadMes(fixture("a.mes", "{10}{Hello}\r\n"));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(widget.get(), &change);
+    // The form's own texts come back, the first three headers included.
+    QCOMPARE(headers(table), (QStringList{"#", "Contents", "Comment"}));
+    QCOMPARE(saveAsButton->text(), QString("Save As..."));
+    QCOMPARE(table->item(0, 1)->text(), QString("Hello"));
 }
 
 void TestMesWidget::opensWithHeadersOfItsKind_data()
