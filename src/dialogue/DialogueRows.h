@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DialogueTestsWidget.h"
+
+#include <QList>
+
+class QBoxLayout;
+class QPushButton;
+
+// The lists of test and result rows that both line editors keep: an area
+// whose layout holds the area's add button first and the rows after it, row
+// i with index i.
+namespace dialogue_rows {
+
+struct Area {
+    QWidget* widget;
+    QBoxLayout* layout;
+    QPushButton* addButton;
+    const arcanum::dlg::TestOrResultList* catalogue;
+};
+
+using Rows = QList<DialogueTestsWidget*>;
+
+void clear(Rows& rows);
+// One row per item, in order; the add button shows only when there is none.
+void fill(Rows& rows, const Area& area, const QList<arcanum::dlg::TestOrResultData>& items);
+// A blank row after row count (-1: the first row); null, with a warning,
+// when there is no row count.
+DialogueTestsWidget* insertAfter(Rows& rows, const Area& area, int count);
+// Deletes row count; false, with warning, when there is no such row.
+bool remove(Rows& rows, const Area& area, int count, const char* outOfRangeWarning);
+QList<arcanum::dlg::TestOrResultData> values(const Rows& rows);
+
+// Routes a row's buttons to the editor's insert and remove slots of its list,
+// and the row's edits to the editor's modified sequence.
+template <class Editor>
+void connectRow(
+    DialogueTestsWidget* row, Editor* editor, void (Editor::*addAfter)(int), void (Editor::*removeRow)(int))
+{
+    QObject::connect(row, &DialogueTestsWidget::plusButtonPressed, editor, addAfter);
+    QObject::connect(row, &DialogueTestsWidget::minusButtonPressed, editor, removeRow);
+    QObject::connect(row, &DialogueTestsWidget::valuesEdited, editor, &Editor::wasModified);
+}
+
+} // namespace dialogue_rows

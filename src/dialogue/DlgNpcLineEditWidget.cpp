@@ -1,0 +1,139 @@
+#include "DlgNpcLineEditWidget.h"
+
+#include "DialogueWidgetText.h"
+
+#include <QScopedValueRollback>
+#include <QtDebug>
+
+using arcanum::DialogueFileNew;
+namespace rows = dialogue_rows;
+
+DlgNpcLineEditWidget::DlgNpcLineEditWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    ui.setupUi(this);
+    // Generated dialogue and its response line are not editable yet:
+    // checkIsGenerated stays disabled, so these controls stay hidden.
+    connect(ui.checkIsGenerated, &QCheckBox::toggled, ui.checkDifferentFemale, &QWidget::setVisible);
+    connect(ui.checkIsGenerated, &QCheckBox::toggled, ui.frameGoto, &QWidget::setVisible);
+    connect(ui.checkIsGenerated, &QCheckBox::toggled, ui.checkHasGoto, &QWidget::setEnabled);
+    connect(ui.checkHasGoto, &QCheckBox::toggled, ui.labelResponseLine, &QWidget::setVisible);
+    connect(ui.checkHasGoto, &QCheckBox::toggled, ui.labelResponseLine, &QWidget::setEnabled);
+    connect(ui.checkHasGoto, &QCheckBox::toggled, ui.spinResponseLine, &QWidget::setVisible);
+    connect(ui.checkHasGoto, &QCheckBox::toggled, ui.spinResponseLine, &QWidget::setEnabled);
+    connect(ui.maleText, &QPlainTextEdit::textChanged, this, &DlgNpcLineEditWidget::wasModified);
+    connect(ui.femaleText, &QPlainTextEdit::textChanged, this, &DlgNpcLineEditWidget::wasModified);
+    connect(ui.spinLineNumber, &QSpinBox::valueChanged, this, &DlgNpcLineEditWidget::lineNumberChanged);
+    ui.spinResponseLine->hide();
+    ui.labelResponseLine->hide();
+    ui.checkDifferentFemale->hide();
+    ui.frameGoto->hide();
+    setEnabled(false);
+}
+
+DlgNpcLineEditWidget::~DlgNpcLineEditWidget()
+{
+    rows::clear(resultWidgets);
+}
+
+rows::Area DlgNpcLineEditWidget::resultsArea()
+{
+    return { ui.resultsArea, ui.verticalLayout_2, ui.addResults, &arcanum::dlg::result::ALL_NPC_RESULTS };
+}
+
+void DlgNpcLineEditWidget::connectResultRow(DialogueTestsWidget* row)
+{
+    rows::connectRow(
+        row, this, &DlgNpcLineEditWidget::addResultWidgetAfter, &DlgNpcLineEditWidget::removeResultWidget);
+}
+
+void DlgNpcLineEditWidget::fillWithData(DialogueFileNew::NPCLinePtr p)
+{
+    if (!p) {
+        qWarning("DlgNpcLineEditWidget::fillWithData():data == NULL");
+        return;
+    }
+    rows::clear(resultWidgets);
+    originalLine = p;
+    line = DialogueFileNew::NPCLinePtr(new DialogueFileNew::NPCLine(*p));
+    {
+        QScopedValueRollback<bool> filling(updating, true);
+        ui.spinLineNumber->setValue(line->number);
+        ui.maleText->setPlainText(line->text);
+        ui.femaleText->setPlainText(line->femaleText);
+        if (line->response != -1)
+            ui.spinResponseLine->setValue(line->response);
+        rows::fill(resultWidgets, resultsArea(),
+            line->results ? line->results->items : QList<arcanum::dlg::TestOrResultData>());
+        for (DialogueTestsWidget* row : std::as_const(resultWidgets))
+            connectResultRow(row);
+    }
+    modified = false;
+    setEnabled(true);
+}
+
+void DlgNpcLineEditWidget::applyChangesToData()
+{
+    if (updating)
+        return;
+    if (!line) {
+        qWarning("DlgNpcLineEditWidget::applyChangesToData(): line == NULL");
+        return;
+    }
+    if (!modified)
+        return;
+    line->text = editorText(ui.maleText);
+    line->femaleText = editorText(ui.femaleText);
+    // A field that failed to parse keeps its record and is written back as
+    // read, whatever its rows hold.
+    if (!line->results)
+        line->results = std::make_unique<DialogueFileNew::NPCLine::NPCResultField>(QString());
+    line->results->items = getResults();
+}
+
+QList<arcanum::dlg::TestOrResultData> DlgNpcLineEditWidget::getResults() const
+{
+    return rows::values(resultWidgets);
+}
+
+void DlgNpcLineEditWidget::wasModified()
+{
+    if (updating) {
+        qDebug("wasModified: updating");
+        return;
+    }
+    modified = true;
+    applyChangesToData();
+    emit wasModifiedSignal();
+}
+
+void DlgNpcLineEditWidget::lineNumberChanged(int value)
+{
+    emit newLineNumber(value);
+}
+
+void DlgNpcLineEditWidget::on_buttonReset_clicked()
+{
+    fillWithData(originalLine);
+}
+
+void DlgNpcLineEditWidget::addResultWidgetAfter(int count)
+{
+    if (DialogueTestsWidget* row = rows::insertAfter(resultWidgets, resultsArea(), count)) {
+        connectResultRow(row);
+        wasModified();
+    }
+}
+
+void DlgNpcLineEditWidget::removeResultWidget(int count)
+{
+    qDebug("removeResultsWidget");
+    if (rows::remove(resultWidgets, resultsArea(), count, "remove resultWidget out of range"))
+        wasModified();
+}
+
+void DlgNpcLineEditWidget::on_addResults_clicked()
+{
+    ui.addResults->hide();
+    addResultWidgetAfter(-1);
+}

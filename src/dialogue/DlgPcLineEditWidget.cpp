@@ -1,0 +1,212 @@
+#include "DlgPcLineEditWidget.h"
+
+#include "DialogueWidgetText.h"
+
+#include <QScopedValueRollback>
+#include <QtDebug>
+
+#include <climits>
+#include <cstdlib>
+
+using arcanum::DialogueFileNew;
+namespace rows = dialogue_rows;
+
+namespace {
+
+// Positions of comboGender's items: "Both", "Female", "Male".
+constexpr int GENDER_POSITION_OFFSET = 1;
+// Positions of comboIntType's items.
+constexpr int MINIMUM_INTELLIGENCE = 0;
+constexpr int MAXIMUM_INTELLIGENCE = 1;
+
+} // namespace
+
+DlgPcLineEditWidget::DlgPcLineEditWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    ui.setupUi(this);
+    connect(ui.text, &QPlainTextEdit::textChanged, this, &DlgPcLineEditWidget::wasModified);
+    connect(ui.comboGender, &QComboBox::currentIndexChanged, this, &DlgPcLineEditWidget::wasModified);
+    connect(ui.spinResponse, &QSpinBox::valueChanged, this, &DlgPcLineEditWidget::wasModified);
+    connect(ui.comboIntType, &QComboBox::currentIndexChanged, this, &DlgPcLineEditWidget::wasModified);
+    connect(ui.spinIntelligence, &QSpinBox::valueChanged, this, &DlgPcLineEditWidget::wasModified);
+    connect(ui.spinLineNumber, &QSpinBox::valueChanged, this, &DlgPcLineEditWidget::lineNumberChanged);
+    setEnabled(false);
+}
+
+DlgPcLineEditWidget::~DlgPcLineEditWidget()
+{
+    rows::clear(testWidgets);
+    rows::clear(resultWidgets);
+}
+
+rows::Area DlgPcLineEditWidget::testsArea()
+{
+    return { ui.testsArea, ui.verticalLayout_2, ui.addTests, &arcanum::dlg::test::ALL_TESTS };
+}
+
+rows::Area DlgPcLineEditWidget::resultsArea()
+{
+    return { ui.resultsArea, ui.verticalLayout, ui.addResults, &arcanum::dlg::result::ALL_PC_RESULTS };
+}
+
+void DlgPcLineEditWidget::connectTestRow(DialogueTestsWidget* row)
+{
+    rows::connectRow(
+        row, this, &DlgPcLineEditWidget::addTestWidgetAfter, &DlgPcLineEditWidget::removeTestWidget);
+}
+
+void DlgPcLineEditWidget::connectResultRow(DialogueTestsWidget* row)
+{
+    rows::connectRow(
+        row, this, &DlgPcLineEditWidget::addResultWidgetAfter, &DlgPcLineEditWidget::removeResultWidget);
+}
+
+void DlgPcLineEditWidget::fillWithData(DialogueFileNew::PCLinePtr p)
+{
+    if (!p) {
+        qWarning("DlgPcLineEditWidget::fillWithData():data == NULL");
+        return;
+    }
+    rows::clear(testWidgets);
+    rows::clear(resultWidgets);
+    originalLine = p;
+    line = DialogueFileNew::PCLinePtr(new DialogueFileNew::PCLine(*p));
+    {
+        QScopedValueRollback<bool> filling(updating, true);
+        ui.spinLineNumber->setValue(line->number);
+        ui.text->setPlainText(line->text);
+        setGender(line->gender);
+        ui.spinResponse->setValue(line->response);
+        setIntelligence(line->intelligence);
+        rows::fill(testWidgets, testsArea(), line->tests.items);
+        rows::fill(resultWidgets, resultsArea(),
+            line->results ? line->results->items : QList<arcanum::dlg::TestOrResultData>());
+        for (DialogueTestsWidget* row : std::as_const(testWidgets))
+            connectTestRow(row);
+        for (DialogueTestsWidget* row : std::as_const(resultWidgets))
+            connectResultRow(row);
+    }
+    modified = false;
+    setEnabled(true);
+}
+
+void DlgPcLineEditWidget::applyChangesToData()
+{
+    if (updating)
+        return;
+    if (!line) {
+        qWarning("DlgPcLineEditWidget::applyChangesToData(): line == NULL");
+        return;
+    }
+    if (!modified)
+        return;
+    line->text = editorText(ui.text);
+    line->gender = getGender();
+    line->intelligence = getIntelligence();
+    line->response = ui.spinResponse->value();
+    // A field that failed to parse keeps its record and is written back as
+    // read, whatever its rows hold.
+    line->tests.items = getTests();
+    if (!line->results)
+        line->results = std::make_unique<DialogueFileNew::PCLine::PCResultField>(QString());
+    line->results->items = getResults();
+}
+
+QList<arcanum::dlg::TestOrResultData> DlgPcLineEditWidget::getTests() const
+{
+    return rows::values(testWidgets);
+}
+
+QList<arcanum::dlg::TestOrResultData> DlgPcLineEditWidget::getResults() const
+{
+    return rows::values(resultWidgets);
+}
+
+DialogueFileNew::Gender DlgPcLineEditWidget::getGender() const
+{
+    return DialogueFileNew::Gender(ui.comboGender->currentIndex() - GENDER_POSITION_OFFSET);
+}
+
+void DlgPcLineEditWidget::setGender(DialogueFileNew::Gender gender)
+{
+    if (gender >= DialogueFileNew::GENDER_BOTH && gender <= DialogueFileNew::GENDER_MALE)
+        ui.comboGender->setCurrentIndex(gender + GENDER_POSITION_OFFSET);
+}
+
+int DlgPcLineEditWidget::getIntelligence() const
+{
+    const int value = ui.spinIntelligence->value();
+    return ui.comboIntType->currentIndex() == MAXIMUM_INTELLIGENCE ? -value : value;
+}
+
+void DlgPcLineEditWidget::setIntelligence(int value)
+{
+    ui.comboIntType->setCurrentIndex(value < 0 ? MAXIMUM_INTELLIGENCE : MINIMUM_INTELLIGENCE);
+    // -INT_MIN does not exist; the spin box clamps the magnitude either way.
+    ui.spinIntelligence->setValue(value == INT_MIN ? INT_MAX : std::abs(value));
+}
+
+void DlgPcLineEditWidget::wasModified()
+{
+    if (updating) {
+        qDebug("wasModified: updating");
+        return;
+    }
+    modified = true;
+    qDebug("modified");
+    applyChangesToData();
+    emit wasModifiedSignal();
+}
+
+void DlgPcLineEditWidget::lineNumberChanged(int value)
+{
+    emit newLineNumber(value);
+}
+
+void DlgPcLineEditWidget::on_buttonReset_clicked()
+{
+    fillWithData(originalLine);
+}
+
+void DlgPcLineEditWidget::addTestWidgetAfter(int count)
+{
+    if (DialogueTestsWidget* row = rows::insertAfter(testWidgets, testsArea(), count)) {
+        connectTestRow(row);
+        wasModified();
+    }
+}
+
+void DlgPcLineEditWidget::removeTestWidget(int count)
+{
+    qDebug("removetestWidget");
+    if (rows::remove(testWidgets, testsArea(), count, "remove testWidget out of range"))
+        wasModified();
+}
+
+void DlgPcLineEditWidget::addResultWidgetAfter(int count)
+{
+    if (DialogueTestsWidget* row = rows::insertAfter(resultWidgets, resultsArea(), count)) {
+        connectResultRow(row);
+        wasModified();
+    }
+}
+
+void DlgPcLineEditWidget::removeResultWidget(int count)
+{
+    qDebug("removeResultsWidget");
+    if (rows::remove(resultWidgets, resultsArea(), count, "remove resultWidget out of range"))
+        wasModified();
+}
+
+void DlgPcLineEditWidget::on_addTests_clicked()
+{
+    ui.addTests->hide();
+    addTestWidgetAfter(-1);
+}
+
+void DlgPcLineEditWidget::on_addResults_clicked()
+{
+    ui.addResults->hide();
+    addResultWidgetAfter(-1);
+}
