@@ -59,6 +59,8 @@ public:
     struct Optional;
     struct Damages;
     struct Scripts;
+    // An art number split into its parts (ProtoArtIndex.h).
+    struct ArtIndex;
     // Body classes, one per item type (ProtoData.h).
     class Data;
     class WallData;

@@ -1,15 +1,19 @@
 #include "DialogProtoScript.h"
 #include "HexWidget.h"
 #include "ModalAnswer.h"
+#include "ProtoArtIndex.h"
+#include "ProtoArtWidget.h"
 #include "ProtoDamagesWidget.h"
 #include "ProtoScriptsWidget.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -101,6 +105,10 @@ private slots:
     void scriptsDialogEditsOneScript();
     void scriptsGroupToggleIsAnEdit();
     void scriptDialogFlagBoxes();
+
+    void artNumberDecode_data();
+    void artNumberDecode();
+    void artNumberEditor();
 };
 
 void TestProtoWidgets::hexCells_data()
@@ -521,6 +529,90 @@ void TestProtoWidgets::scriptDialogFlagBoxes()
     const Proto::ScriptArgs small = scriptArgs(2500000, { 0, 0, 0, 0 }, 0);
     dialog.setArgs(small);
     QCOMPARE(dialog.findChild<QSpinBox*>("script")->value(), 2500000);
+}
+
+void TestProtoWidgets::artNumberDecode_data()
+{
+    QTest::addColumn<unsigned>("art");
+    QTest::addColumn<int>("itemType");
+    QTest::addColumn<bool>("hasArt");
+    QTest::addColumn<bool>("isItemArt");
+    QTest::addColumn<unsigned>("kindIndex"); // weapon or cloth index
+    QTest::addColumn<unsigned>("imageBase");
+    QTest::addColumn<unsigned>("imageOffset");
+    QTest::addColumn<unsigned>("palette");
+
+    QTest::newRow("no art") << 0u << 5 << false << false << 0u << 0u << 0u << 0u;
+    QTest::newRow("not item art") << 0x12345678u << 5 << true << false << 0u << 0u << 0u << 0u;
+    QTest::newRow("boomerang") << 0x60020040u << 5 << true << true << 0u << 20u << 1u << 0u;
+    QTest::newRow("staff") << 0x61FE0370u << 5 << true << true << 9u << 260u << 255u << 3u;
+    QTest::newRow("weapon of no known kind") << 0x60000001u << 5 << true << true << 0u << 0u << 0u << 0u;
+    QTest::newRow("locket") << 0x60018012u << 7 << true << true << 13u << 2800u << 0u << 1u;
+    QTest::newRow("food") << 0x60000032u << 9 << true << true << 0u << 4000u << 0u << 3u;
+    QTest::newRow("projectile") << 0x60040000u << 4 << true << true << 0u << 8888u << 2u << 0u;
+}
+
+void TestProtoWidgets::artNumberDecode()
+{
+    QFETCH(unsigned, art);
+    QFETCH(int, itemType);
+    QFETCH(bool, hasArt);
+    QFETCH(bool, isItemArt);
+    QFETCH(unsigned, kindIndex);
+    QFETCH(unsigned, imageBase);
+    QFETCH(unsigned, imageOffset);
+    QFETCH(unsigned, palette);
+
+    Proto::ArtIndex index(art, Proto::ItemType(itemType));
+    index.decode();
+    QCOMPARE(index.hasArt, hasArt);
+    QCOMPARE(index.isItemArt, isItemArt);
+    QCOMPARE(itemType == 7 ? index.clothIndex : index.weaponIndex, kindIndex);
+    QCOMPARE(index.imageBase, imageBase);
+    QCOMPARE(index.imageOffset, imageOffset);
+    QCOMPARE(index.palette, palette);
+
+    // Encoding gives the number back; new parts change only their own bits.
+    index.encode();
+    QCOMPARE(index.art, art);
+    index.imageOffset = 0x5A;
+    index.palette = 2;
+    index.encode();
+    if (isItemArt)
+        QCOMPARE(index.art, (art & ~0x01FE0030u) | (0x5Au << 17) | (2u << 4));
+    else
+        QCOMPARE(index.art, art);
+}
+
+void TestProtoWidgets::artNumberEditor()
+{
+    ProtoArtWidget widget;
+    QSignalSpy edits(&widget, &ProtoArtWidget::beenEdited);
+    auto* offset = child<QSpinBox>(widget, "spinImageOffset");
+    auto* palette = child<QComboBox>(widget, "comboPalette");
+
+    widget.setArt(0x12345678u, "Art", Proto::ITEM_WEAPON);
+    QVERIFY(!child<QCheckBox>(widget, "check")->isChecked());
+    QVERIFY(!offset->isVisibleTo(&widget));
+    QCOMPARE(widget.getArt(), 0x12345678u);
+
+    widget.setArt(0x60060200u, "Weapon art", Proto::ITEM_WEAPON);
+    QCOMPARE(edits.count(), 0);
+    QCOMPARE(child<QCheckBox>(widget, "check")->text(), QString("Weapon art"));
+    QVERIFY(child<QCheckBox>(widget, "check")->isChecked());
+    QVERIFY(offset->isVisibleTo(&widget));
+    QCOMPARE(child<QLineEdit>(widget, "editGroup")->text(), QString("Bow"));
+    QCOMPARE(child<QLineEdit>(widget, "editImageBase")->text(), QString("160"));
+    QCOMPARE(offset->value(), 3);
+    QCOMPARE(palette->currentIndex(), 0);
+    QCOMPARE(widget.getArt(), 0x60060200u);
+
+    // The image offset has eight bits in the number; the editor offers no more.
+    offset->setValue(300);
+    QCOMPARE(offset->value(), 255);
+    palette->setCurrentIndex(3);
+    QCOMPARE(edits.count(), 2);
+    QCOMPARE(widget.getArt(), 0x61FE0230u);
 }
 
 QTEST_MAIN(TestProtoWidgets)
