@@ -57,6 +57,11 @@ void DialogEditPalette::changeEvent(QEvent* event)
 void DialogEditPalette::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    fitCells();
+}
+
+void DialogEditPalette::fitCells()
+{
     const int rowHeight = (ui->tablePalette->height() - 2) / SIDE;
     const int columnWidth = (ui->tablePalette->width() - 2) / SIDE;
     for (int i = 0; i < SIDE; ++i) {

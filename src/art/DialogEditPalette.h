@@ -45,6 +45,8 @@ private slots:
     void on_buttonCancel_clicked();
 
 private:
+    // The 16 x 16 cells fill the table.
+    void fitCells();
     void updateView();
     void updatePalette();
     void updateControls();

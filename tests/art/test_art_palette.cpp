@@ -263,6 +263,26 @@ private slots:
         QVERIFY(dialog.findChild<QLabel*>("view")->pixmap().isNull());
     }
 
+    // Small cells too: the table's own smallest column width must not win.
+    void cellsFillTheTable_data()
+    {
+        QTest::addColumn<QSize>("dialogSize");
+        QTest::addRow("large") << QSize(900, 700);
+        QTest::addRow("small") << QSize(520, 240);
+    }
+    void cellsFillTheTable()
+    {
+        QFETCH(QSize, dialogSize);
+        OpenDialog open(0);
+        open.dialog.resize(dialogSize);
+        QCOMPARE(open.dialog.size(), dialogSize);
+        QTableWidget* cells = open.table();
+        for (int i = 0; i < 16; ++i) {
+            QCOMPARE(cells->rowHeight(i), (cells->height() - 2) / 16);
+            QCOMPARE(cells->columnWidth(i), (cells->width() - 2) / 16);
+        }
+    }
+
     void okAndCancelCloseTheDialog_data()
     {
         QTest::addColumn<QString>("button");
