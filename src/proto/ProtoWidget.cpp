@@ -31,6 +31,8 @@ ProtoWidget::ProtoWidget(QWidget* parent)
     , ui(std::make_unique<Ui::ProtoWidget>())
 {
     ui->setupUi(this);
+    // Before the sub-editors join the form, whose spin boxes have ranges of
+    // their own.
     rememberFormRanges();
     {
         QScopedValueRollback<bool> filling(updating, true);
@@ -88,7 +90,7 @@ void ProtoWidget::placeSubEditors()
 // types is also its index.
 void ProtoWidget::fillCombos()
 {
-    const auto fill = [this](QComboBox* combo, auto toString, std::uint32_t count) {
+    const auto fill = [](QComboBox* combo, auto toString, std::uint32_t count) {
         for (std::uint32_t value = 0; value < count; ++value)
             combo->addItem(enumText(toString, value), value);
     };

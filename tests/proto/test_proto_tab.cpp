@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -120,6 +121,7 @@ class TestProtoTab : public QObject {
 private slots:
     void init();
     void startsEmpty();
+    void formGroupsAndLabels();
     void failedLoadShowsTheEmptyState();
     void loadShowsTheGroupsOfTheItemType_data();
     void loadShowsTheGroupsOfTheItemType();
@@ -168,6 +170,36 @@ void TestProtoTab::startsEmpty()
     QCOMPARE(widget.findChildren<HexWidget*>().size(), 3);
     for (HexWidget* hex : widget.findChildren<HexWidget*>())
         QVERIFY(!hex->isVisibleTo(&widget));
+}
+
+void TestProtoTab::formGroupsAndLabels()
+{
+    ProtoWidget widget;
+    QStringList titles;
+    for (QGroupBox* group : child<QWidget>(widget, "scrollAreaWidgetContents")
+                                ->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+        titles << group->title();
+    QCOMPARE(titles,
+        (QStringList { "Wall data (0)", "Static data", "Portal (1)", "Container (2)", "Scenery (3)",
+            "Trap (17)", "Movable data", "Projectile (4)", "Weapon (5)", "Ammo (6)", "Armor (7)", "Gold (8)",
+            "Food (9)", "Scroll (10)", "Key (11)", "Keyring (12)", "Schematic (13)", "Generic (14)",
+            "NPC (15)" }));
+
+    const auto labelOf = [&](const char* layout, const char* field) {
+        auto* form = widget.findChild<QFormLayout*>(layout);
+        auto* label = qobject_cast<QLabel*>(form->labelForField(child<QWidget>(widget, field)));
+        return label ? label->text() : QString();
+    };
+    QCOMPARE(labelOf("movableLayout", "movableMagicComplexity"), QString("Magick complexicy"));
+    QCOMPARE(labelOf("weaponLayout", "weaponMSR"), QString("Minimum strengh required"));
+    QCOMPARE(labelOf("weaponLayout", "weaponMSRMagic"), QString("Magickal minimum strengh required"));
+    auto* movable = widget.findChild<QFormLayout*>("movableLayout");
+    QCOMPARE(qobject_cast<QLabel*>(movable->itemAt(11, QFormLayout::LabelRole)->widget())->text(),
+        QString("Spells:"));
+    QVERIFY(!movable->itemAt(11, QFormLayout::FieldRole));
+    // The sub-editors follow the form's rows: resistances, then scripts.
+    QVERIFY(qobject_cast<ProtoDamagesWidget*>(movable->itemAt(25, QFormLayout::SpanningRole)->widget()));
+    QVERIFY(qobject_cast<ProtoScriptsWidget*>(movable->itemAt(26, QFormLayout::SpanningRole)->widget()));
 }
 
 void TestProtoTab::failedLoadShowsTheEmptyState()
@@ -418,6 +450,9 @@ void TestProtoTab::saveAsWithoutEditsCopiesEveryByte_data()
     // Bytes after the layout are written back too.
     QTest::newRow("armor with trailing bytes")
         << protoFile(Proto::ITEM_ARMOR, true) + QByteArray("\x01\x02\x03", 3);
+    const QDir sample(TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data/proto");
+    for (const QFileInfo& path : sample.entryInfoList({ "*.pro" }, QDir::Files))
+        QTest::newRow(qPrintable("sample " + path.fileName())) << readFile(path.filePath());
     for (const QString& path : testsupport::realDataFiles("pro", "*.pro"))
         QTest::newRow(qPrintable(QFileInfo(path).fileName())) << readFile(path);
 }
