@@ -361,7 +361,7 @@ void ProtoWidget::copySchematicData(Direction direction)
 
 // A stored value outside the form's range widens the range, so that it shows
 // as stored and is written back unchanged unless the user edits it.
-void ProtoWidget::copySpin(Direction direction, QSpinBox* spin, std::int32_t& field) const
+void ProtoWidget::copySpin(Direction direction, QSpinBox* spin, std::int32_t& field)
 {
     if (direction == Direction::FromForm) {
         field = spin->value();
@@ -372,7 +372,7 @@ void ProtoWidget::copySpin(Direction direction, QSpinBox* spin, std::int32_t& fi
     spin->setValue(field);
 }
 
-template <class Enum> void ProtoWidget::copyCombo(Direction direction, QComboBox* combo, Enum& field) const
+template <class Enum> void ProtoWidget::copyCombo(Direction direction, QComboBox* combo, Enum& field)
 {
     if (direction == Direction::ToForm)
         showComboValue(combo, field);
@@ -382,7 +382,7 @@ template <class Enum> void ProtoWidget::copyCombo(Direction direction, QComboBox
 
 // A value the list does not name gets an entry of its own, showing the
 // number, so that it is kept unless the user picks another entry.
-void ProtoWidget::showComboValue(QComboBox* combo, std::uint32_t value) const
+void ProtoWidget::showComboValue(QComboBox* combo, std::uint32_t value)
 {
     const int entries = formEntries.value(combo);
     while (combo->count() > entries)
@@ -407,7 +407,7 @@ void ProtoWidget::copyFlag(Direction direction, QCheckBox* check, std::uint8_t& 
 }
 
 void ProtoWidget::copyDamages(
-    Direction direction, ProtoDamagesWidget* editor, Proto::Damages& record, const char* title) const
+    Direction direction, ProtoDamagesWidget* editor, Proto::Damages& record, const char* title)
 {
     if (direction == Direction::ToForm)
         editor->setDamages(&record, title);
@@ -415,7 +415,7 @@ void ProtoWidget::copyDamages(
         editor->getDamages(&record);
 }
 
-void ProtoWidget::copyScripts(Direction direction, Proto::Scripts& record) const
+void ProtoWidget::copyScripts(Direction direction, Proto::Scripts& record)
 {
     if (direction == Direction::ToForm)
         scriptsWidget->setScripts(&record);

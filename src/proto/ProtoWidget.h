@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Ui {
 class ProtoWidget;
@@ -151,13 +152,13 @@ private:
     void copyArmorData(Direction direction);
     void copySchematicData(Direction direction);
 
-    void copySpin(Direction direction, QSpinBox* spin, std::int32_t& field) const;
-    template <class Enum> void copyCombo(Direction direction, QComboBox* combo, Enum& field) const;
-    void showComboValue(QComboBox* combo, std::uint32_t value) const;
+    void copySpin(Direction direction, QSpinBox* spin, std::int32_t& field);
+    template <class Enum> void copyCombo(Direction direction, QComboBox* combo, Enum& field);
+    void showComboValue(QComboBox* combo, std::uint32_t value);
     static void copyFlag(Direction direction, QCheckBox* check, std::uint8_t& flags, int bit);
-    void copyDamages(Direction direction, ProtoDamagesWidget* editor, arcanum::Proto::Damages& record,
-        const char* title) const;
-    void copyScripts(Direction direction, arcanum::Proto::Scripts& record) const;
+    void copyDamages(
+        Direction direction, ProtoDamagesWidget* editor, arcanum::Proto::Damages& record, const char* title);
+    void copyScripts(Direction direction, arcanum::Proto::Scripts& record);
 
     void edited();
     void subEditorEdited(const QWidget* editor);
