@@ -582,7 +582,7 @@ void TestProtoTab::failedSaveIsReported()
     QVERIFY2(
         testsupport::lastMessageBoxText().contains(target), qPrintable(testsupport::lastMessageBoxText()));
     QCOMPARE(readFile(kept), original);
-    QVERIFY(!QFile::exists(target) || saveAs);
+    QVERIFY(!QFile::exists(target));
     QVERIFY(saveButton(widget)->isEnabled());
 }
 

@@ -384,7 +384,7 @@ void TestProtoWidgets::scriptsShowAndCollect()
         "6: counters=(0 0 0 255), flags=0x80000000" };
     int shown = 0;
     for (int point = 0; point < 36; ++point) {
-        const bool attached = present && point < 36 && ((mask >> point) & 1);
+        const bool attached = present && ((mask >> point) & 1);
         QCOMPARE(checks[point]->isChecked(), attached);
         QCOMPARE(buttons[point]->isVisibleTo(&widget), attached);
         QCOMPARE(buttons[point]->text(), attached ? texts[shown++] : QString("Click to attach a script"));
