@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "ArcanumConstants.h"
+#include "ArtWidget.h"
 #include "DialogAbout.h"
 #include "DialogOptions.h"
 #include "GuiSettings.h"
@@ -54,6 +55,9 @@ MainWindow::MainWindow(QWidget* parent)
     artModel->sort(0);
     ui->artTree->setModel(artModel);
     ui->artTree->setRootIndex(artModel->index(artRoot));
+
+    artWidget = new ArtWidget;
+    ui->artLayout->addWidget(artWidget);
 }
 
 MainWindow::~MainWindow() = default;
@@ -131,8 +135,15 @@ void MainWindow::on_treeMes_currentItemChanged(QTreeWidgetItem* current, QTreeWi
     }
 }
 
-void MainWindow::on_artTree_activated(QModelIndex)
+void MainWindow::on_artTree_activated(QModelIndex index)
 {
+    auto* model = qobject_cast<QFileSystemModel*>(ui->artTree->model());
+    if (!model)
+        return;
+    const QFileInfo info = model->fileInfo(index);
+    if (info.isDir() || info.suffix().toUpper() != QLatin1String("ART"))
+        return;
+    artWidget->loadArt(QFile::encodeName(info.filePath()).toStdString());
 }
 
 void MainWindow::on_protoList_itemSelectionChanged()

@@ -14,6 +14,7 @@ class MainWindowClass;
 class QTreeWidgetItem;
 class ScriptWidget;
 class MesWidget;
+class ArtWidget;
 
 // The one top-level window: the menu, the five editor tabs and the lists and
 // trees from which the user picks the file each editor opens.
@@ -46,5 +47,6 @@ private:
     // Each editor belongs to the tab page whose layout holds it.
     ScriptWidget* scriptWidget = nullptr;
     MesWidget* mesWidget = nullptr;
+    ArtWidget* artWidget = nullptr;
     arcanum::Manager manager;
 };

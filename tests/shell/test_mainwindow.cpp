@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -250,6 +251,30 @@ private slots:
         tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // old-style dialogue table
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->columnCount(), 8); // number, six items, comment
+    }
+
+    void activatingASpriteOpensIt()
+    {
+        QVERIFY(QDir().mkpath("data/art/items"));
+        const QString sample = TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data/art/items/coin.art";
+        for (const char* name : {"items/Coin.ART", "items/coin.art.bak"}) {
+            QFile::remove(QStringLiteral("data/art/") + name);
+            QVERIFY(QFile::copy(sample, QStringLiteral("data/art/") + name));
+        }
+
+        MainWindow window;
+        auto* view = window.findChild<QTreeView*>("artTree");
+        auto* model = qobject_cast<QFileSystemModel*>(view->model());
+        auto* palettes = window.findChild<QListWidget*>("listPalettes");
+        const auto activate = [&](const QString& name) {
+            const QModelIndex index = model->index(QDir::currentPath() + "/data/art/items/" + name);
+            QVERIFY(index.isValid());
+            emit view->activated(index);
+        };
+        activate("coin.art.bak"); // not a sprite by its name
+        QCOMPARE(palettes->count(), 0);
+        activate("Coin.ART");
+        QCOMPARE(palettes->count(), 1);
     }
 
     void exitClosesWithoutAQuestion()
