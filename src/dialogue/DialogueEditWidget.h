@@ -1,0 +1,67 @@
+#pragma once
+
+#include "DialogueFileNew.h"
+#include "ui_DialogueEditWidget.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class DlgNpcLineEditWidget;
+class DlgPcLineEditWidget;
+class QTreeWidgetItem;
+
+// The Dialogue tab: one .dlg file with its NPC lines and PC lines in two
+// trees, one line at a time in its line editor. An edit goes at once into
+// the editor's working copy of the line, into the file's line lists when the
+// user next clicks an item in either tree, and onto disk only through
+// "Save as...", which writes the file and reads it back.
+class DialogueEditWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DialogueEditWidget(QWidget* parent = nullptr);
+    ~DialogueEditWidget() override;
+
+    // Asks before discarding unsaved changes; a file that fails to load is
+    // reported in a message box and leaves the tab empty.
+    void loadFile(const QString& path);
+    bool saveFile(const QString& path);
+    void fillTrees();
+    void rebuildContents();
+    // Puts the shown editor's working copy into the file in place of its line.
+    void saveLineEditChangesToMem();
+
+    // The open file, or the file that failed to load; null before the first.
+    const arcanum::DialogueFileNew* dialogueFile() const { return dlgfile.get(); }
+    // Changes not on disk, in the file's lists or in a line editor.
+    bool isModified() const { return modified; }
+
+signals:
+    void pcListChanged();
+    void npcListChanged();
+
+public slots:
+    void on_buttonOpenFile_clicked();
+    void on_buttonSaveAs_clicked();
+    void on_treeNPC_itemClicked(QTreeWidgetItem* item, int column);
+    void on_treeNPC_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    void on_treePC_itemClicked(QTreeWidgetItem* item, int column);
+    void on_treePC_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    void rebuildPCList();
+    void rebuildNPCList();
+    void setModifiedState();
+
+private:
+    arcanum::DialogueFileNew::NPCLinePtr findNpcLine(int number) const;
+    bool showPcLine(int number);
+    bool showNpcLine(int number);
+    bool hasEditNotPutIn() const;
+
+    Ui::DialogueEditWidgetClass ui;
+    std::unique_ptr<arcanum::DialogueFileNew> dlgfile;
+    bool modified = false;
+    // Owned through the layout that holds them.
+    DlgPcLineEditWidget* pcLineEdit;
+    DlgNpcLineEditWidget* npcLineEdit;
+};
