@@ -2,6 +2,7 @@
 #include "DlgNpcLineEditWidget.h"
 #include "DlgPcLineEditWidget.h"
 #include "ModalAnswer.h"
+#include "RealData.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -118,6 +119,8 @@ private slots:
     void answeringNoKeepsTheOpenFile();
     void failedLoadIsReportedAndLeavesTheTabUsable();
     void failedSaveKeepsTheChanges();
+    void filesAreSavedAsTheyWereShown_data();
+    void filesAreSavedAsTheyWereShown();
 
 private:
     QString sample(const QString& name = "sample.dlg", const QByteArray& bytes = SAMPLE);
@@ -403,6 +406,39 @@ void TestDialogueTab::failedSaveKeepsTheChanges()
     QVERIFY(tab->isModified());
     QCOMPARE(currentFileName(), QString("sample.dlg"));
     QCOMPARE(tab->dialogueFile()->pcLines[0]->text, QString("Now A"));
+}
+
+void TestDialogueTab::filesAreSavedAsTheyWereShown_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("sameBytes");
+    QTest::newRow("sample dialogue") << QString(
+        TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data/dlg/sample_dialogue.dlg")
+                                     << true;
+    for (const QString& path : testsupport::realDataFiles("dlg", "*.dlg"))
+        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path << false;
+}
+
+// A file saved without edits shows the same lines when it is read back, and
+// saving that again changes nothing; a file already in the written form is
+// saved byte for byte.
+void TestDialogueTab::filesAreSavedAsTheyWereShown()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, sameBytes);
+
+    open(path);
+    const QList<QStringList> pcItems = topLevelTexts(tree("treePC"));
+    const QList<QStringList> npcItems = topLevelTexts(tree("treeNPC"));
+    const QString first = dir->filePath("first.dlg");
+    const QString second = dir->filePath("second.dlg");
+    QCOMPARE(messagesDuring([this, first] { saveAs(first); }, QMessageBox::No), QStringList());
+    QCOMPARE(topLevelTexts(tree("treePC")), pcItems);
+    QCOMPARE(topLevelTexts(tree("treeNPC")), npcItems);
+    QCOMPARE(messagesDuring([this, second] { saveAs(second); }, QMessageBox::No), QStringList());
+    QCOMPARE(readFile(second), readFile(first));
+    if (sameBytes)
+        QCOMPARE(readFile(first), readFile(path));
 }
 
 QTEST_MAIN(TestDialogueTab)
