@@ -37,6 +37,17 @@ template <class Editor, class LinePtr> void putBack(Editor* editor, QList<LinePt
     editor->fillWithData(edited);
 }
 
+// Opens line in editor, which takes the other editor's place.
+template <class Editor, class LinePtr> bool showLine(Editor* editor, QWidget* other, const LinePtr& line)
+{
+    if (!line)
+        return false;
+    editor->fillWithData(line);
+    editor->show();
+    other->hide();
+    return true;
+}
+
 } // namespace
 
 DialogueEditWidget::DialogueEditWidget(QWidget* parent)
@@ -216,25 +227,13 @@ DialogueFileNew::NPCLinePtr DialogueEditWidget::findNpcLine(int number) const
 
 bool DialogueEditWidget::showPcLine(int number)
 {
-    const DialogueFileNew::PCLinePtr line
-        = dlgfile ? dlgfile->getPCLine(number) : DialogueFileNew::PCLinePtr();
-    if (!line)
-        return false;
-    pcLineEdit->fillWithData(line);
-    pcLineEdit->show();
-    npcLineEdit->hide();
-    return true;
+    return showLine(
+        pcLineEdit, npcLineEdit, dlgfile ? dlgfile->getPCLine(number) : DialogueFileNew::PCLinePtr());
 }
 
 bool DialogueEditWidget::showNpcLine(int number)
 {
-    const DialogueFileNew::NPCLinePtr line = findNpcLine(number);
-    if (!line)
-        return false;
-    npcLineEdit->fillWithData(line);
-    npcLineEdit->show();
-    pcLineEdit->hide();
-    return true;
+    return showLine(npcLineEdit, pcLineEdit, findNpcLine(number));
 }
 
 void DialogueEditWidget::on_treeNPC_itemDoubleClicked(QTreeWidgetItem* item, int column)
