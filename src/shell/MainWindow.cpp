@@ -7,6 +7,7 @@
 #include "DialogOptions.h"
 #include "GuiSettings.h"
 #include "MesWidget.h"
+#include "ProtoWidget.h"
 #include "ScriptWidget.h"
 
 #include <QFileSystemModel>
@@ -58,6 +59,9 @@ MainWindow::MainWindow(QWidget* parent)
 
     artWidget = new ArtWidget;
     ui->artLayout->addWidget(artWidget);
+
+    protoWidget = new ProtoWidget;
+    ui->protoLayout->addWidget(protoWidget);
 }
 
 MainWindow::~MainWindow() = default;
@@ -148,4 +152,9 @@ void MainWindow::on_artTree_activated(QModelIndex index)
 
 void MainWindow::on_protoList_itemSelectionChanged()
 {
+    const QListWidgetItem* current = ui->protoList->currentItem();
+    if (!current)
+        return;
+    const QString path = manager.getBaseDirPath() + "/" + arcanum::PROTO_DIR + current->text();
+    protoWidget->loadProto(QFile::encodeName(path).toStdString());
 }

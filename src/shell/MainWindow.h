@@ -15,6 +15,7 @@ class QTreeWidgetItem;
 class ScriptWidget;
 class MesWidget;
 class ArtWidget;
+class ProtoWidget;
 
 // The one top-level window: the menu, the five editor tabs and the lists and
 // trees from which the user picks the file each editor opens.
@@ -48,5 +49,6 @@ private:
     ScriptWidget* scriptWidget = nullptr;
     MesWidget* mesWidget = nullptr;
     ArtWidget* artWidget = nullptr;
+    ProtoWidget* protoWidget = nullptr;
     arcanum::Manager manager;
 };

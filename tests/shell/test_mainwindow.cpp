@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(header->text(), QStringLiteral("12"));
 
         auto* tree = window.findChild<QTreeWidget*>("treeMes");
-        auto* table = window.findChild<QTableWidget*>("table");
+        auto* table = window.findChild<QWidget*>("tabMes")->findChild<QTableWidget*>("table");
         tree->setCurrentItem(tree->topLevelItem(1)); // a group item opens nothing
         QCOMPARE(table->rowCount(), 0);
         tree->setCurrentItem(tree->topLevelItem(1)->child(0));
@@ -251,6 +251,23 @@ private slots:
         tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // old-style dialogue table
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->columnCount(), 8); // number, six items, comment
+    }
+
+    void selectingAPrototypeOpensIt()
+    {
+        const QString game = workDir.path() + "/gameD";
+        QVERIFY(QDir().mkpath(game + "/data/proto"));
+        QVERIFY(QFile::copy(TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data/proto/001020 - Wall.pro",
+                            game + "/data/proto/wall.pro"));
+        QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Directories/BaseDir"), game);
+
+        MainWindow window;
+        auto* type = window.findChild<QLabel*>("labelItemType");
+        const QString before = type->text();
+        window.findChild<QListWidget*>("protoList")->setCurrentRow(0);
+        QVERIFY(type->text() != before);
+        QCOMPARE(window.findChild<QLabel*>("labelIndex")->text(), QStringLiteral("1020"));
     }
 
     void activatingASpriteOpensIt()
