@@ -21,6 +21,8 @@ DlgNpcLineEditWidget::DlgNpcLineEditWidget(QWidget* parent)
     connect(ui.checkHasGoto, &QCheckBox::toggled, ui.labelResponseLine, &QWidget::setEnabled);
     connect(ui.checkHasGoto, &QCheckBox::toggled, ui.spinResponseLine, &QWidget::setVisible);
     connect(ui.checkHasGoto, &QCheckBox::toggled, ui.spinResponseLine, &QWidget::setEnabled);
+    connect(ui.maleText, &QPlainTextEdit::textChanged, this, [this] { dropGroupEnds(ui.maleText); });
+    connect(ui.femaleText, &QPlainTextEdit::textChanged, this, [this] { dropGroupEnds(ui.femaleText); });
     connect(ui.maleText, &QPlainTextEdit::textChanged, this, &DlgNpcLineEditWidget::wasModified);
     connect(ui.femaleText, &QPlainTextEdit::textChanged, this, &DlgNpcLineEditWidget::wasModified);
     connect(ui.spinLineNumber, &QSpinBox::valueChanged, this, &DlgNpcLineEditWidget::lineNumberChanged);

@@ -25,6 +25,7 @@ DlgPcLineEditWidget::DlgPcLineEditWidget(QWidget* parent)
     : QWidget(parent)
 {
     ui.setupUi(this);
+    connect(ui.text, &QPlainTextEdit::textChanged, this, [this] { dropGroupEnds(ui.text); });
     connect(ui.text, &QPlainTextEdit::textChanged, this, &DlgPcLineEditWidget::wasModified);
     connect(ui.comboGender, &QComboBox::currentIndexChanged, this, &DlgPcLineEditWidget::wasModified);
     connect(ui.spinResponse, &QSpinBox::valueChanged, this, &DlgPcLineEditWidget::wasModified);

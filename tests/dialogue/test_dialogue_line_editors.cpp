@@ -175,6 +175,9 @@ void TestDialogueLineEditors::pcEditsGoIntoTheWorkingCopyOnly_data()
     QTest::newRow("text keeps non-breaking spaces") << "text"
                                                     << "{5}{Hi\u00a0there!}{}{4}{$$ 50}{10}{gv 7 3}"
                                                     << "Hi\u00a0there";
+    QTest::newRow("text refuses a group end") << "text group end"
+                                              << "{5}{Hi!}{}{4}{$$ 50}{10}{gv 7 3}"
+                                              << "Hi";
     QTest::newRow("text over two lines") << "text"
                                          << "{5}{Hi\nthere!}{}{4}{$$ 50}{10}{gv 7 3}"
                                          << "Hi\nthere";
@@ -221,7 +224,7 @@ void TestDialogueLineEditors::pcEditsGoIntoTheWorkingCopyOnly()
     if (edit.startsWith("text")) {
         if (edit == "text on tests page")
             child<QToolBox>(editor, "toolBox")->setCurrentIndex(0);
-        typeAtEnd(child<QPlainTextEdit>(editor, "text"), "!");
+        typeAtEnd(child<QPlainTextEdit>(editor, "text"), edit == "text group end" ? "}!" : "!");
     } else if (edit == "gender") {
         child<QComboBox>(editor, "comboGender")->setCurrentIndex(1);
     } else if (edit == "intelligence type") {
@@ -330,7 +333,10 @@ void TestDialogueLineEditors::npcEditorEditsTextsAndCarriesTheRest()
     QVERIFY(editor.isModified());
     QCOMPARE(modifiedSpy.size(), 1);
     QCOMPARE(editor.getLine()->getCompleteLineText(), QString("{150}{Hello!}{Hi}{}{kept}{12}{gv 3 1}"));
-    typeAtEnd(child<QPlainTextEdit>(editor, "femaleText"), "?");
+    auto* femaleText = child<QPlainTextEdit>(editor, "femaleText");
+    femaleText->moveCursor(QTextCursor::End);
+    femaleText->insertPlainText("}?}");
+    QCOMPARE(femaleText->toPlainText(), QString("Hi?"));
     QCOMPARE(editor.getLine()->getCompleteLineText(), QString("{150}{Hello!}{Hi?}{}{kept}{12}{gv 3 1}"));
     QCOMPARE(line->getCompleteLineText(), asRead);
 
