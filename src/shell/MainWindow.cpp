@@ -5,6 +5,7 @@
 #include "ArtWidget.h"
 #include "DialogAbout.h"
 #include "DialogOptions.h"
+#include "DialogueEditWidget.h"
 #include "GuiSettings.h"
 #include "MesWidget.h"
 #include "ProtoWidget.h"
@@ -40,6 +41,10 @@ MainWindow::MainWindow(QWidget* parent)
 
     mesWidget = new MesWidget(nullptr, QCoreApplication::translate("MesWidget", "UTF-8"));
     ui->mesLayout->addWidget(mesWidget);
+
+    // The dialogue editor opens and saves its files itself.
+    dialogueWidget = new DialogueEditWidget;
+    ui->verticalLayout_9->addWidget(dialogueWidget);
 
     // The art tree shows file names only.
     class ArtModel : public QFileSystemModel

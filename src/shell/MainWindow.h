@@ -14,6 +14,7 @@ class MainWindowClass;
 class QTreeWidgetItem;
 class ScriptWidget;
 class MesWidget;
+class DialogueEditWidget;
 class ArtWidget;
 class ProtoWidget;
 
@@ -48,6 +49,7 @@ private:
     // Each editor belongs to the tab page whose layout holds it.
     ScriptWidget* scriptWidget = nullptr;
     MesWidget* mesWidget = nullptr;
+    DialogueEditWidget* dialogueWidget = nullptr;
     ArtWidget* artWidget = nullptr;
     ProtoWidget* protoWidget = nullptr;
     arcanum::Manager manager;

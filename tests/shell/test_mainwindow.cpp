@@ -99,8 +99,11 @@ private slots:
         QCOMPARE(tabs->count(), 5);
         QCOMPARE(tabs->currentIndex(), 0);
         const QStringList titles = {"Script", "Mes", "Dialogue", "Art", "Proto"};
-        for (int i = 0; i < 5; ++i)
+        const QStringList editors = {"ScriptWidget", "MesWidget", "DialogueEditWidgetClass", "ArtWidget", "ProtoWidget"};
+        for (int i = 0; i < 5; ++i) {
             QCOMPARE(tabs->tabText(i), titles[i]);
+            QVERIFY2(tabs->widget(i)->findChild<QWidget*>(editors[i]), qPrintable(editors[i]));
+        }
 
         QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList{"one.scr"});
         QCOMPARE(listed(window.findChild<QListWidget*>("protoList")), QStringList{"p.pro"});
