@@ -46,12 +46,12 @@ DialogueFile::DialogueEntry::DialogueEntry(QString& chunk)
 
     // The template keeps everything but the texts inside the groups.
     const QStringView text(chunk);
-    QString workingTemplate = text.left(chunk.indexOf(OPEN_CHAR) + 1).toString();
+    QString workingTemplate = text.left(findChar(chunk, OPEN_CHAR) + 1).toString();
     qsizetype keptFrom = indexClose;
     qsizetype lastClose = indexClose;
-    for (qsizetype open = chunk.indexOf(OPEN_CHAR, lastClose); open >= 0;
-         open = chunk.indexOf(OPEN_CHAR, lastClose)) {
-        const qsizetype close = chunk.indexOf(CLOSE_CHAR, open);
+    for (qsizetype open = findChar(chunk, OPEN_CHAR, lastClose); open >= 0;
+         open = findChar(chunk, OPEN_CHAR, lastClose)) {
+        const qsizetype close = findChar(chunk, CLOSE_CHAR, open);
         if (close < 0) {
             setErrorState(QObject::tr("'{' at index %1 has no matching '}'").arg(open), chunk);
             return;

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <limits>
@@ -37,6 +38,30 @@ void appendWithWinEndlines(QString& out, QStringView text)
 bool startsEntry(QStringView line)
 {
     return !line.isEmpty() && line.front() == OPEN_CHAR;
+}
+
+qsizetype skipBlanks(QStringView text, qsizetype at)
+{
+    while (at < text.size() && (text[at] == QLatin1Char(' ') || text[at] == QLatin1Char('\t')))
+        ++at;
+    return at;
+}
+
+// Turns every "\n" written from `from` on into "\r\n". Nearly every entry
+// is one line, whose only line end is its last character.
+void writeWinEndlines(QString& text, qsizetype from)
+{
+    const qsizetype firstEnd = text.indexOf(NEWLINE, from);
+    if (firstEnd < 0)
+        return;
+    if (firstEnd == text.size() - 1) {
+        text[firstEnd] = QLatin1Char('\r');
+        text.append(NEWLINE);
+        return;
+    }
+    const QString written = text.mid(from);
+    text.truncate(from);
+    appendWithWinEndlines(text, written);
 }
 
 } // namespace
@@ -116,7 +141,7 @@ QString Mesfile::getDataUpToNextEntry(QStringView text, qsizetype* pos, bool* at
     qsizetype at = start;
     bool firstLine = true;
     while (firstLine || at < text.size()) {
-        const qsizetype contentFrom = text.size() - trimFront(text.mid(at)).size();
+        const qsizetype contentFrom = skipBlanks(text, at);
         if (!firstLine && contentFrom < text.size() && text[contentFrom] == OPEN_CHAR)
             break;
         const qsizetype lineEnd = text.indexOf(NEWLINE, contentFrom);
@@ -205,11 +230,10 @@ QByteArray Mesfile::toBytes(QTextCodec* codec) const
     appendWithWinEndlines(text, commentary);
     if (!commentary.isEmpty() && !commentary.endsWith(NEWLINE))
         text.append(QLatin1String(WIN_ENDLINE));
-    QString line;
     for (const auto& entry : entries) {
-        line.truncate(0);
-        entry->appendLine(line);
-        appendWithWinEndlines(text, line);
+        const qsizetype lineStart = text.size();
+        entry->appendLine(text);
+        writeWinEndlines(text, lineStart);
     }
 
     // A state without the WriteBom flag: saving never adds a byte-order mark.
@@ -267,9 +291,17 @@ QString Mesfile::Entry::indexToString(unsigned index)
 
 void Mesfile::Entry::appendIndex(QString& text, unsigned index)
 {
-    char digits[16];
+    QChar digits[MAX_INDEX_LENGTH];
+    text.append(digits, writeIndex(digits, index) - digits);
+}
+
+QChar* Mesfile::Entry::writeIndex(QChar* out, unsigned index)
+{
+    char digits[MAX_INDEX_LENGTH];
     const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<qint32>(index));
-    text.append(QLatin1String(digits, written.ptr));
+    for (const char* digit = digits; digit != written.ptr; ++digit)
+        *out++ = QLatin1Char(*digit);
+    return out;
 }
 
 bool Mesfile::Entry::parseIndex(QStringView text, unsigned* index)
@@ -297,8 +329,8 @@ bool Mesfile::Entry::parseIndex(QStringView text, unsigned* index)
 
 qsizetype Mesfile::Entry::parseIndexGroup(const QString& chunk)
 {
-    const qsizetype open = chunk.indexOf(OPEN_CHAR);
-    const qsizetype close = open < 0 ? -1 : chunk.indexOf(CLOSE_CHAR, open);
+    const qsizetype open = findChar(chunk, OPEN_CHAR);
+    const qsizetype close = open < 0 ? -1 : findChar(chunk, CLOSE_CHAR, open);
     if (close < 0) {
         setErrorState(QStringLiteral("Entry contains no '{' or '}'"), chunk);
         return -1;
@@ -328,28 +360,40 @@ QString Mesfile::Entry::getLine() const
 
 void Mesfile::Entry::appendFilledTemplate(QString& line, const QString* items, int count) const
 {
+    // The line grows once, by as much as the longest outcome needs, and the
+    // pieces are copied into it: appending them one by one costs several
+    // times more than the copying itself.
+    qsizetype room = lineTemplate.size() + MAX_INDEX_LENGTH + comment.size() + 1;
+    for (int i = 0; i < count; ++i)
+        room += items[i].size();
+    const qsizetype start = line.size();
+    line.resize(start + room);
+    QChar* const begin = line.data() + start;
+    QChar* out = begin;
+    const auto put = [&out](QStringView text) { out = std::copy(text.begin(), text.end(), out); };
+
     qsizetype from = 0;
     const auto copyThrough = [&](qsizetype at) {
-        line.append(QStringView(lineTemplate).mid(from, at + 1 - from));
+        put(QStringView(lineTemplate).mid(from, at + 1 - from));
         from = at + 1;
     };
-
-    qsizetype open = lineTemplate.indexOf(OPEN_CHAR);
+    qsizetype open = findChar(lineTemplate, OPEN_CHAR);
     if (open >= 0) {
         copyThrough(open);
-        appendIndex(line, mesIndex);
+        out = writeIndex(out, mesIndex);
     }
     for (int i = 0; i < count && open >= 0; ++i) {
-        const qsizetype close = lineTemplate.indexOf(CLOSE_CHAR, from);
-        open = close < 0 ? -1 : lineTemplate.indexOf(OPEN_CHAR, close);
+        const qsizetype close = findChar(lineTemplate, CLOSE_CHAR, from);
+        open = close < 0 ? -1 : findChar(lineTemplate, OPEN_CHAR, close);
         if (open < 0)
             break;
         copyThrough(open);
-        line.append(items[i]);
+        put(items[i]);
     }
-    line.append(QStringView(lineTemplate).mid(from));
-    line.append(comment);
-    line.append(NEWLINE);
+    put(QStringView(lineTemplate).mid(from));
+    put(comment);
+    *out++ = NEWLINE;
+    line.truncate(start + (out - begin));
 }
 
 // --- MesEntry ----------------------------------------------------------------
@@ -367,13 +411,13 @@ Mesfile::MesEntry::MesEntry(const QString& chunk)
     const qsizetype indexClose = parseIndexGroup(chunk);
     if (indexClose < 0)
         return;
-    const qsizetype indexOpen = chunk.indexOf(OPEN_CHAR);
-    const qsizetype itemOpen = chunk.indexOf(OPEN_CHAR, indexClose);
+    const qsizetype indexOpen = findChar(chunk, OPEN_CHAR);
+    const qsizetype itemOpen = findChar(chunk, OPEN_CHAR, indexClose);
     if (itemOpen < 0) {
         setErrorState(QStringLiteral("no '{' for entry in line"), chunk);
         return;
     }
-    const qsizetype itemClose = chunk.indexOf(CLOSE_CHAR, itemOpen);
+    const qsizetype itemClose = findChar(chunk, CLOSE_CHAR, itemOpen);
     if (itemClose < 0) {
         setErrorState(QObject::tr("'{' at index %1 has no matching '}'").arg(itemOpen), chunk);
         return;

@@ -110,6 +110,10 @@ public:
     // game's files may hold them, and a load and a save must not change them.
     static QString indexToString(unsigned index);
     static void appendIndex(QString& text, unsigned index);
+    // Writes the number at out and returns the end of what it wrote, at most
+    // MAX_INDEX_LENGTH characters.
+    static QChar* writeIndex(QChar* out, unsigned index);
+    static constexpr int MAX_INDEX_LENGTH = 11; // "-2147483648"
     // Reads a number the way the reader does (decimal, signed 32-bit).
     static bool parseIndex(QStringView text, unsigned* index);
 
@@ -121,6 +125,18 @@ protected:
 
     // The chunk after the last group's '}' less one trailing "\n".
     static QString commentAfter(const QString& chunk, qsizetype lastClose);
+
+    // Position of c in text at or after from, or -1. The groups are a few
+    // characters long: a plain loop is through them before the toolkit's
+    // vectorised search has started.
+    static qsizetype findChar(QStringView text, QChar c, qsizetype from = 0)
+    {
+        for (qsizetype at = from; at < text.size(); ++at) {
+            if (text[at] == c)
+                return at;
+        }
+        return -1;
+    }
 
     // Appends the written line built from lineTemplate: the number goes into
     // the first group, items[i] into group i + 1; then the comment and "\n".
