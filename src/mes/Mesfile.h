@@ -75,6 +75,9 @@ public:
     std::vector<std::unique_ptr<Entry>> entries;
 
 private:
+    // getDataUpToNextEntry for text that holds no carriage returns.
+    static QString readChunk(QStringView text, qsizetype* pos, bool* atEnd);
+
     bool loaded = false;
     QFile file;
 };
