@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "DialogEditPalette.h"
 #include "ModalAnswer.h"
 #include "SpriteBytes.h"
@@ -17,6 +18,9 @@ using arcanum::Artfile;
 using namespace testart;
 
 namespace {
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // Entries with spare bytes that are not 0, distinct per palette.
 Artfile::Palette samplePalette(int p)
@@ -45,18 +49,6 @@ QImage frameIn(const Artfile::Palette& palette)
 QByteArray bytesOf(const Artfile::Palette& palette)
 {
     return QByteArray(reinterpret_cast<const char*>(palette.data()), sizeof palette);
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A dialog as the art tab opens it, shown so that its cells can be clicked.
@@ -113,7 +105,7 @@ private slots:
         if (chosen.isValid()) {
             const QString path = folder.filePath("picked.vxp");
             QVERIFY(open.dialog.saveToFile(path));
-            QCOMPARE(fileBytes(path).mid(148, 4), QByteArray("\x56\x34\x12\x00", 4));
+            QCOMPARE(readFile(path).mid(148, 4), QByteArray("\x56\x34\x12\x00", 4));
         }
     }
 
@@ -124,7 +116,7 @@ private slots:
         OpenDialog first(1);
         testsupport::answerFileDialog(path);
         first.button("buttonSave")->click();
-        QCOMPARE(fileBytes(path), bytesOf(samplePalette(1)));
+        QCOMPARE(readFile(path), bytesOf(samplePalette(1)));
 
         OpenDialog second(2);
         testsupport::answerFileDialog(path);
@@ -136,7 +128,7 @@ private slots:
 
         const QString again = folder.filePath("again.vxp");
         QVERIFY(second.dialog.saveToFile(again));
-        QCOMPARE(fileBytes(again), fileBytes(path));
+        QCOMPARE(readFile(again), readFile(path));
     }
 
     // Files that are not a palette leave the palette as it was.

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "ArtEditorWidget.h"
 #include "ArtHeaderWidget.h"
 #include "ArtWidget.h"
@@ -21,6 +22,8 @@ using namespace testart;
 
 namespace {
 
+using testsupport::readFile;
+
 QString sample(const QString& name)
 {
     return QStringLiteral(TOMEWICK_SAMPLE_ART_DIR "/") + name;
@@ -29,12 +32,6 @@ QString sample(const QString& name)
 std::string pathOf(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 Artfile loadedModel(const QString& path)
@@ -260,7 +257,7 @@ private slots:
         QCOMPARE(counts(), before);
         QCOMPARE(currentRows(), rows);
         QCOMPARE(selections.count(), 0);
-        QCOMPARE(savedModel().toBytes(), fileBytes(sample(file)));
+        QCOMPARE(savedModel().toBytes(), readFile(sample(file)));
     }
 
     void offsetEditReachesModel()
@@ -347,7 +344,7 @@ private slots:
         button("buttonSave")->click();
         QCOMPARE(testsupport::pendingAnswers(), 0);
         if (written) {
-            QCOMPARE(fileBytes(path), fileBytes(sample("items/potion_rle.art")));
+            QCOMPARE(readFile(path), readFile(sample("items/potion_rle.art")));
         } else {
             QCOMPARE(QDir(folder.path()).entryList(QDir::Files), before);
         }

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "Artfile.h"
 #include "RealData.h"
 #include "SpriteBytes.h"
@@ -13,16 +14,12 @@ using namespace testart;
 
 namespace {
 
+using testsupport::readFile;
+
 bool readBytes(Artfile& art, const QByteArray& bytes)
 {
     auto in = stream(bytes);
     return art.read(in, "sprite");
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A sprite of the given shape: header words 0 to 8, palettes, 1 x 1 frames.
@@ -165,7 +162,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("saved.art");
         QVERIFY(art.save(path));
-        QCOMPARE(fileBytes(path), bytes);
+        QCOMPARE(readFile(path), bytes);
         Artfile again;
         QVERIFY(again.load(QFile::encodeName(path).toStdString()));
         QCOMPARE(again.toBytes(), bytes);
@@ -422,7 +419,7 @@ private slots:
             "Cannot save: image 0, frame 0 holds 1 pixel bytes but its size says 2.\n"
             "Cannot open file: "
                 + dir.path() + "\n");
-        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(readFile(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "kept.art" });
     }
 
@@ -435,7 +432,7 @@ private slots:
         Artfile art;
         QVERIFY(readBytes(art, bytes));
         QVERIFY(art.save(path));
-        QCOMPARE(fileBytes(path), bytes);
+        QCOMPARE(readFile(path), bytes);
         Artfile again;
         QVERIFY(again.load(QFile::encodeName(path).toStdString()));
         QCOMPARE(again.toBytes(), bytes);
@@ -482,7 +479,7 @@ private:
         QTemporaryDir dir;
         const QString copy = dir.filePath("copy.art");
         QVERIFY(art.save(copy));
-        QCOMPARE(fileBytes(copy), fileBytes(path));
+        QCOMPARE(readFile(copy), readFile(path));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "DialogueFileNew.h"
 #include "RealData.h"
 
@@ -11,6 +12,8 @@
 using arcanum::DialogueFileNew;
 
 namespace {
+
+using testsupport::readFile;
 
 std::unique_ptr<DialogueFileNew> fromBytes(const QByteArray& bytes)
 {
@@ -46,12 +49,6 @@ QStringList lineTexts(const DialogueFileNew& model)
     for (const auto& line : model.pcLines)
         out << line->getCompleteLineText();
     return out;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "DialogueEditWidget.h"
 #include "DlgNpcLineEditWidget.h"
 #include "DlgPcLineEditWidget.h"
@@ -23,6 +24,9 @@ using arcanum::DialogueFileNew;
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 // NPC lines 10 and 20, PC lines 11 and 12 answering line 10, and PC lines
 // 20 and 25 after the last NPC line.
 const QByteArray SAMPLE = "{10}{Hello}{}{}{}{}{}\r\n"
@@ -34,18 +38,6 @@ const QByteArray SAMPLE = "{10}{Hello}{}{}{}{}{}\r\n"
                           "\r\n";
 
 const QStringList LOAD_QUESTION { "You have unsaved changes. Really load a new file?" };
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList itemTexts(const QTreeWidgetItem* item)
 {

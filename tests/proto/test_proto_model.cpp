@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "Proto.h"
 #include "ProtoBytes.h"
 #include "RealData.h"
@@ -13,21 +14,12 @@ using arcanum::Proto;
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 std::string localPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A model whose diagnostic lines are captured.

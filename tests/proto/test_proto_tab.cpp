@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "HexWidget.h"
 #include "ModalAnswer.h"
 #include "Proto.h"
@@ -32,6 +33,9 @@ Q_DECLARE_METATYPE(ModelEdit)
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 template <class T> T* child(QWidget& parent, const QString& name)
 {
     T* found = parent.findChild<T*>(name);
@@ -52,18 +56,6 @@ QPushButton* saveAsButton(ProtoWidget& widget)
 std::string localPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The file as the model writes it after the edit: the bytes a save from the

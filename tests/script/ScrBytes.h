@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestFiles.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QFile>
@@ -12,6 +14,9 @@
 // Builds .scr bytes field by field, independently of the model's own layout,
 // so the tests check the model against the format rather than against itself.
 namespace scrbytes {
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 struct HeaderFields {
     std::uint32_t opaque1 = 0;
@@ -82,18 +87,6 @@ inline QByteArray busyLine(int seed, bool conditional)
         }
     }
     return line(s[0], s[1], s[2]);
-}
-
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace scrbytes
