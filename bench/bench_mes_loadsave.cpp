@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 QByteArray generatedMessages(int count)
@@ -59,5 +62,23 @@ int main(int argc, char** argv)
             std::abort();
     };
     bench::ratio("mes load+save, 100000 entries", loadAndSave, qtAlone, 2.0);
+
+    // The same work phase by phase: freeing a hundred thousand entries costs
+    // about as much as the whole floor.
+    std::vector<double> loads, saves, frees;
+    for (int round = 0; round < 7; ++round) {
+        auto model = std::make_unique<arcanum::Mesfile>(input);
+        loads.push_back(bench::timeMs([&] {
+            if (!model->load(codec))
+                std::abort();
+        }));
+        saves.push_back(bench::timeMs([&] {
+            if (!model->save(output, codec))
+                std::abort();
+        }));
+        frees.push_back(bench::timeMs([&] { model.reset(); }));
+    }
+    std::printf("  of which: load %.2f ms, save %.2f ms, freeing the model %.2f ms\n", bench::medianMs(loads),
+                bench::medianMs(saves), bench::medianMs(frees));
     return 0;
 }
