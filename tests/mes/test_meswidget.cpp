@@ -454,4 +454,4 @@ void TestMesWidget::realDataSurvivesShowingAndSaving()
 }
 
 QTEST_MAIN(TestMesWidget)
-#include "tst_meswidget.moc"
+#include "test_meswidget.moc"

@@ -501,4 +501,4 @@ void TestMesfile::fileRoundTrip()
 }
 
 QTEST_GUILESS_MAIN(TestMesfile)
-#include "tst_mesfile.moc"
+#include "test_mesfile.moc"
