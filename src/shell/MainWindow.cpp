@@ -22,6 +22,21 @@ const QString SEMES_ITEM = QObject::tr("SEMES");
 const QString OEMES_ITEM = QObject::tr("OEMES");
 const QString DLG_ITEM = QObject::tr("DLG");
 
+// The groups in the order the tree shows them, each with its folder and the
+// manager's list of its files.
+struct MesGroup {
+    const QString& text;
+    const QString& folder;
+    QStringList arcanum::Manager::*files;
+};
+const MesGroup MES_GROUPS[] = {
+    {MES_ITEM, arcanum::MES_DIR, &arcanum::Manager::mesFiles},
+    {RULES_ITEM, arcanum::RULES_DIR, &arcanum::Manager::rulesFiles},
+    {SEMES_ITEM, arcanum::SEMES_DIR, &arcanum::Manager::semesFiles},
+    {OEMES_ITEM, arcanum::OEMES_DIR, &arcanum::Manager::oemesFiles},
+    {DLG_ITEM, arcanum::DLG_DIR, &arcanum::Manager::dlgFiles},
+};
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -77,11 +92,8 @@ void MainWindow::updateFileList()
     ui->listScripts->addItems(manager.scriptFiles);
 
     ui->treeMes->clear();
-    addToMesTable({MES_ITEM}, manager.mesFiles);
-    addToMesTable({RULES_ITEM}, manager.rulesFiles);
-    addToMesTable({SEMES_ITEM}, manager.semesFiles);
-    addToMesTable({OEMES_ITEM}, manager.oemesFiles);
-    addToMesTable({DLG_ITEM}, manager.dlgFiles);
+    for (const MesGroup& group : MES_GROUPS)
+        addToMesTable({group.text}, manager.*group.files);
 
     ui->protoList->clear();
     ui->protoList->addItems(manager.protoFiles);
@@ -131,14 +143,10 @@ void MainWindow::on_treeMes_currentItemChanged(QTreeWidgetItem* current, QTreeWi
     // Only file items load: they have a group above them and nothing below.
     if (!current || !current->parent() || current->childCount() > 0)
         return;
-    const QString group = current->parent()->text(0);
-    const std::pair<const QString&, const QString&> folders[] = {
-        {MES_ITEM, arcanum::MES_DIR},     {RULES_ITEM, arcanum::RULES_DIR}, {SEMES_ITEM, arcanum::SEMES_DIR},
-        {OEMES_ITEM, arcanum::OEMES_DIR}, {DLG_ITEM, arcanum::DLG_DIR},
-    };
-    for (const auto& [text, folder] : folders) {
-        if (group == text) {
-            mesWidget->loadMes(manager.getBaseDirPath() + "/" + folder + current->text(0));
+    const QString groupText = current->parent()->text(0);
+    for (const MesGroup& group : MES_GROUPS) {
+        if (groupText == group.text) {
+            mesWidget->loadMes(manager.getBaseDirPath() + "/" + group.folder + current->text(0));
             return;
         }
     }
