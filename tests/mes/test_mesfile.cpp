@@ -164,7 +164,7 @@ void TestMesfile::roundTrip()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("round.mes");
-    QVERIFY(writeBytes(path, input));
+    QVERIFY(writeFile(path, input));
     QTextCodec* textCodec = codec(codecName.toLatin1());
     QVERIFY(textCodec);
 
@@ -172,7 +172,7 @@ void TestMesfile::roundTrip()
     QVERIFY(model.load(textCodec));
     QVERIFY(model.isLoaded());
     QVERIFY(model.save(path, textCodec));
-    QCOMPARE(readBytes(path), saved);
+    QCOMPARE(readFile(path), saved);
     // The saved form is stable: loading and saving it again changes nothing.
     QVERIFY(model.load(textCodec));
     QCOMPARE(model.toBytes(textCodec), saved);
@@ -213,7 +213,7 @@ void TestMesfile::refusesMissingEmptyAndUnreadableFiles()
 {
     QTemporaryDir dir;
     const QString good = dir.filePath("good.mes");
-    QVERIFY(writeBytes(good, "{1}{a}\r\n"));
+    QVERIFY(writeFile(good, "{1}{a}\r\n"));
     Mesfile model(good);
     QVERIFY(model.load(codec("UTF-8")));
     QVERIFY(QFile::remove(good));
@@ -225,7 +225,7 @@ void TestMesfile::refusesMissingEmptyAndUnreadableFiles()
     QCOMPARE(model.getEntryCount(), 0);
 
     const QString empty = dir.filePath("empty.mes");
-    QVERIFY(writeBytes(empty, ""));
+    QVERIFY(writeFile(empty, ""));
     Mesfile emptyModel(empty);
     QVERIFY(!emptyModel.load(codec("UTF-8"))); // silently
     QVERIFY(!emptyModel.isLoaded());
@@ -241,7 +241,7 @@ void TestMesfile::warnsAboutOtherEndingsButLoads()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("messages.txt");
-    QVERIFY(writeBytes(path, "{1}{a}\r\n"));
+    QVERIFY(writeFile(path, "{1}{a}\r\n"));
     Mesfile model(path);
     QTest::ignoreMessage(QtWarningMsg, "Mesfile::load(): WARNING: filename doesn'tend with .mes or .dlg\n");
     QVERIFY(model.load(codec("UTF-8")));
@@ -253,7 +253,7 @@ void TestMesfile::failedSaveLeavesOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("old.mes");
     const QByteArray old = "{1}{old text}\r\n";
-    QVERIFY(writeBytes(path, old));
+    QVERIFY(writeFile(path, old));
 
     Mesfile model;
     QVERIFY(model.read("{1}{" + QByteArray(64 * 1024, 'x') + "}\r\n", codec("UTF-8")));
@@ -270,7 +270,7 @@ void TestMesfile::failedSaveLeavesOldFile()
     setrlimit(RLIMIT_FSIZE, &saved);
 
     QVERIFY(!written);
-    QCOMPARE(readBytes(path), old);
+    QCOMPARE(readFile(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.mes"});
 }
 
@@ -477,12 +477,12 @@ void TestMesfile::fileRoundTrip()
     QFETCH(bool, crlf);
     QFETCH(bool, asMessages);
 
-    QByteArray input = readBytes(path);
+    QByteArray input = readFile(path);
     if (crlf)
         input = testsupport::toCrLf(input);
     QTemporaryDir dir;
     const QString copy = dir.filePath(QFileInfo(path).fileName());
-    QVERIFY(writeBytes(copy, input));
+    QVERIFY(writeFile(copy, input));
 
     const std::unique_ptr<Mesfile> model(asMessages ? new Mesfile(copy) : Mesfile::getInstance(copy));
     QVERIFY(model->load(codec("UTF-8")));
@@ -495,7 +495,7 @@ void TestMesfile::fileRoundTrip()
     const QString saved = dir.filePath("saved." + QFileInfo(path).suffix());
     QVERIFY(model->save(saved, codec("UTF-8")));
     const QByteArray expected = lineNormalized(input);
-    QCOMPARE(readBytes(saved), expected);
+    QCOMPARE(readFile(saved), expected);
     if (crlf && !input.contains("\n ") && !input.contains("\n\t") && input.endsWith("\r\n"))
         QCOMPARE(expected, input);
 }

@@ -116,7 +116,7 @@ void TestMesWidget::cleanup()
 QString TestMesWidget::fixture(const QString& name, const QByteArray& bytes)
 {
     const QString path = dir->filePath(name);
-    if (!writeBytes(path, bytes))
+    if (!writeFile(path, bytes))
         qFatal("cannot write fixture %s", qPrintable(path));
     return path;
 }
@@ -237,8 +237,8 @@ void TestMesWidget::tableEditReachesModel()
 
     const QString copy = dir->filePath("copy.mes");
     saveAs(copy);
-    QCOMPARE(readBytes(copy), QByteArray("{10}{Hello}\r\n{11}{Farewell} c\r\n"));
-    QCOMPARE(readBytes(path), QByteArray("{10}{Hello}\r\n{11}{Bye} c\r\n"));
+    QCOMPARE(readFile(copy), QByteArray("{10}{Hello}\r\n{11}{Farewell} c\r\n"));
+    QCOMPARE(readFile(path), QByteArray("{10}{Hello}\r\n{11}{Bye} c\r\n"));
     QVERIFY(!saveButton->isEnabled()); // the copy is open now, unedited
 }
 
@@ -280,7 +280,7 @@ void TestMesWidget::encodingChangeRereadsFile()
     // Saving uses the chosen encoding too.
     const QString copy = dir->filePath("copy.mes");
     saveAs(copy);
-    QCOMPARE(readBytes(copy), QByteArray("{1}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n"));
+    QCOMPARE(readFile(copy), QByteArray("{1}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n"));
 }
 
 void TestMesWidget::saveAsksAndWrites_data()
@@ -303,7 +303,7 @@ void TestMesWidget::saveAsksAndWrites()
     testsupport::answerMessageBox(yes ? QMessageBox::Yes : QMessageBox::No);
     QTest::mouseClick(saveButton, Qt::LeftButton);
     QCOMPARE(testsupport::lastMessageBoxText(), QString("Overwrite file?"));
-    QCOMPARE(readBytes(path), yes ? QByteArray("{10}{XHello}\r\n") : original);
+    QCOMPARE(readFile(path), yes ? QByteArray("{10}{XHello}\r\n") : original);
     QCOMPARE(saveButton->isEnabled(), !yes);
 }
 
@@ -365,7 +365,7 @@ void TestMesWidget::saveAsBeforeAnyFile()
     const QString path = dir->filePath("new.mes");
     saveAs(path);
     QVERIFY(QFileInfo::exists(path));
-    QCOMPARE(readBytes(path), QByteArray());
+    QCOMPARE(readFile(path), QByteArray());
     QVERIFY(!table->isEnabled()); // an empty file does not load
 }
 
@@ -409,7 +409,7 @@ void TestMesWidget::negativeNumbersSurviveShowing()
     QTest::keyClicks(itemView, "z");
     const QString copy = dir->filePath("copy.mes");
     saveAs(copy);
-    QCOMPARE(readBytes(copy), QByteArray("{-5}{x}\r\n{7}{zy}\r\n"));
+    QCOMPARE(readFile(copy), QByteArray("{-5}{x}\r\n{7}{zy}\r\n"));
 }
 
 void TestMesWidget::shortDialogueLineShowsEmptyCells()
@@ -423,7 +423,7 @@ void TestMesWidget::shortDialogueLineShowsEmptyCells()
     editCell(0, 1, "edited");
     const QString copy = dir->filePath("copy.dlg");
     saveAs(copy);
-    QCOMPARE(readBytes(copy), bytes);
+    QCOMPARE(readFile(copy), bytes);
 }
 
 void TestMesWidget::realDataSurvivesShowingAndSaving_data()
@@ -442,7 +442,7 @@ void TestMesWidget::realDataSurvivesShowingAndSaving()
     QFETCH(QString, path);
     // The game's own line ends and no indentation: the file must come back
     // byte for byte after being shown in the table.
-    const QByteArray bytes = lineNormalized(readBytes(path));
+    const QByteArray bytes = lineNormalized(readFile(path));
     const QString copy = fixture(QFileInfo(path).fileName(), bytes);
     widget->loadMes(copy);
     QVERIFY(table->rowCount() > 0);
@@ -450,7 +450,7 @@ void TestMesWidget::realDataSurvivesShowingAndSaving()
 
     const QString saved = dir->filePath("saved." + QFileInfo(path).suffix());
     saveAs(saved);
-    QCOMPARE(readBytes(saved), bytes);
+    QCOMPARE(readFile(saved), bytes);
 }
 
 QTEST_MAIN(TestMesWidget)
