@@ -27,7 +27,7 @@ inline double timeMs(const std::function<void()>& work)
 
 // target <= 0 means the ratio is only reported.
 inline double ratio(const char* name, const std::function<void()>& measured,
-                    const std::function<void()>& floor, double target, int rounds = 7)
+    const std::function<void()>& floor, double target, int rounds = 7)
 {
     measured(); // warm caches and lazy initialisation
     floor();
@@ -39,8 +39,8 @@ inline double ratio(const char* name, const std::function<void()>& measured,
     const double mm = medianMs(m), fm = medianMs(f);
     const double r = fm > 0 ? mm / fm : 0;
     if (target > 0)
-        std::printf("%s: %.2fx (%.2f ms against floor %.2f ms; target at most %.1fx%s)\n", name, r, mm,
-                    fm, target, r <= target ? "" : ", MISSED");
+        std::printf("%s: %.2fx (%.2f ms against floor %.2f ms; target at most %.1fx%s)\n", name, r, mm, fm,
+            target, r <= target ? "" : ", MISSED");
     else
         std::printf("%s: %.2fx (%.2f ms against floor %.2f ms)\n", name, r, mm, fm);
     std::fflush(stdout);

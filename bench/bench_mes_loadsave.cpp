@@ -17,8 +17,8 @@ namespace {
 
 QByteArray generatedMessages(int count)
 {
-    static const char* const words[] = {"brass", "gear", "lantern", "Tarant", "steam", "ogre", "spell",
-                                        "the",   "of",   "rusty",   "door",   "map",   "coin", "a"};
+    static const char* const words[] = { "brass", "gear", "lantern", "Tarant", "steam", "ogre", "spell",
+        "the", "of", "rusty", "door", "map", "coin", "a" };
     QByteArray text = "// Generated messages\r\n\r\n";
     for (int i = 0; i < count; ++i) {
         text += '{' + QByteArray::number(1000 + i) + "}{";
@@ -79,6 +79,6 @@ int main(int argc, char** argv)
         frees.push_back(bench::timeMs([&] { model.reset(); }));
     }
     std::printf("  of which: load %.2f ms, save %.2f ms, freeing the model %.2f ms\n", bench::medianMs(loads),
-                bench::medianMs(saves), bench::medianMs(frees));
+        bench::medianMs(saves), bench::medianMs(frees));
     return 0;
 }

@@ -20,7 +20,8 @@ QByteArray generatedMessages(int count)
 {
     QByteArray text;
     for (int i = 0; i < count; ++i) {
-        text += '{' + QByteArray::number(1000 + i) + "}{Message number " + QByteArray::number(i) + " of the file}";
+        text += '{' + QByteArray::number(1000 + i) + "}{Message number " + QByteArray::number(i)
+            + " of the file}";
         if (i % 10 == 0)
             text += "  // remark";
         text += "\r\n";
@@ -54,7 +55,8 @@ void fillTable(QTableWidget& table, const std::vector<Row>& rows)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("generated.mes");
@@ -69,13 +71,13 @@ int main(int argc, char** argv)
         return 1;
     std::vector<Row> rows;
     for (const auto& entry : model.entries)
-        rows.push_back({arcanum::Mesfile::Entry::indexToString(entry->getMesIndex()),
-                        entry->getInfoAbout(arcanum::Mesfile::ENTRY_INDEX), entry->getItemAt(0),
-                        entry->getComment()});
+        rows.push_back({ arcanum::Mesfile::Entry::indexToString(entry->getMesIndex()),
+            entry->getInfoAbout(arcanum::Mesfile::ENTRY_INDEX), entry->getItemAt(0), entry->getComment() });
 
     MesWidget widget(nullptr, QStringLiteral("UTF-8"));
     QTableWidget bare;
-    bench::ratio("MesWidget::loadMes, 20000 entries", [&] { widget.loadMes(path); },
-                 [&] { fillTable(bare, rows); }, 1.5);
+    bench::ratio(
+        "MesWidget::loadMes, 20000 entries", [&] { widget.loadMes(path); }, [&] { fillTable(bare, rows); },
+        1.5);
     return 0;
 }

@@ -24,7 +24,7 @@ std::string prototypeBytes(std::uint32_t type, int serial)
 {
     Proto proto;
     arcanum::ibytestream header(std::string("\x77\0\0\0", 4) + std::string(48, '\0')
-                                + std::string(reinterpret_cast<const char*>(&type), 4));
+        + std::string(reinterpret_cast<const char*>(&type), 4));
     proto.read(header, "bench.pro");
     proto.itemIndex = std::uint32_t(serial);
     if (auto* object = proto.asStatic()) {
@@ -96,7 +96,7 @@ int main()
         }
     };
     bench::ratio("proto load+save of 5000 prototypes vs copying them through a temporary file", loadAndSave,
-                 safeCopy, 1.5);
+        safeCopy, 1.5);
     bench::ratio("proto load+save of 5000 prototypes vs copying them in place", loadAndSave, plainCopy, 0);
     return 0;
 }

@@ -31,8 +31,7 @@ bool mayHoldByteOrderMark(const QByteArray& bytes)
     return bytes.contains("\xEF\xBB\xBF") || bytes.contains("\xFF\xFE") || bytes.contains("\xFE\xFF");
 }
 
-template <typename Model>
-void roundTrip(const QByteArray& bytes, QTextCodec* codec)
+template <typename Model> void roundTrip(const QByteArray& bytes, QTextCodec* codec)
 {
     Model model;
     if (!model.read(bytes, codec))

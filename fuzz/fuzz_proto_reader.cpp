@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.diagnostics = &log;
     arcanum::ibytestream reread(out.bytes());
     arcanum::obytestream rewritten;
-    if (again.read(reread, "fuzz.pro") == 0 || again.write(rewritten) == 0 || rewritten.bytes() != out.bytes())
+    if (again.read(reread, "fuzz.pro") == 0 || again.write(rewritten) == 0
+        || rewritten.bytes() != out.bytes())
         std::abort();
     return 0;
 }

@@ -9,8 +9,7 @@ namespace arcanum {
 // A .dlg file seen as a plain table: one row per dialogue line with its line
 // number, six item columns and its comment. Reading, chunking and writing are
 // those of the message file; only the entry differs.
-class DialogueFile : public Mesfile
-{
+class DialogueFile : public Mesfile {
 public:
     class DialogueEntry;
 
@@ -25,8 +24,7 @@ public:
 
 // One dialogue line: text, gender or female line, intelligence test,
 // condition, response line, result.
-class DialogueFile::DialogueEntry : public Mesfile::Entry
-{
+class DialogueFile::DialogueEntry : public Mesfile::Entry {
 public:
     explicit DialogueEntry(QString& chunk);
 

@@ -122,11 +122,11 @@ void MesWidget::setHeaders(int itemCount)
     QTableWidget* table = ui->table;
     if (QTableWidgetItem* indexHeader = table->horizontalHeaderItem(0))
         indexHeader->setText(mesfile->getColumnTitle(Mesfile::ENTRY_INDEX));
-    table->setHorizontalHeaderItem(itemCount + 1,
-                                   new QTableWidgetItem(mesfile->getColumnTitle(Mesfile::ENTRY_COMMENT)));
+    table->setHorizontalHeaderItem(
+        itemCount + 1, new QTableWidgetItem(mesfile->getColumnTitle(Mesfile::ENTRY_COMMENT)));
     for (int i = 0; i < itemCount; ++i)
-        table->setHorizontalHeaderItem(i + 1,
-                                       new QTableWidgetItem(mesfile->getColumnTitle(Mesfile::EntryType(i))));
+        table->setHorizontalHeaderItem(
+            i + 1, new QTableWidgetItem(mesfile->getColumnTitle(Mesfile::EntryType(i))));
 }
 
 void MesWidget::placeRow(int row, int itemCount, const QFont& indexFont)
@@ -152,9 +152,8 @@ void MesWidget::placeRow(int row, int itemCount, const QFont& indexFont)
 void MesWidget::updateControls()
 {
     const bool loaded = mesfile && mesfile->isLoaded();
-    for (QWidget* control : std::initializer_list<QWidget*>{ui->editCommentary, ui->table, ui->itemView,
-                                                           ui->encodingLabel, ui->encodingSelect,
-                                                           ui->completeLine})
+    for (QWidget* control : std::initializer_list<QWidget*> { ui->editCommentary, ui->table, ui->itemView,
+             ui->encodingLabel, ui->encodingSelect, ui->completeLine })
         control->setEnabled(loaded);
     ui->saveButton->setEnabled(loaded && modified);
     ui->reloadButton->setEnabled(loaded && modified);
@@ -193,8 +192,8 @@ void MesWidget::on_reloadButton_clicked()
 void MesWidget::on_saveButton_clicked()
 {
     saveChangeToMem(selectedRow, selectedColumn);
-    const auto answer = QMessageBox::question(nullptr, QStringLiteral("Save"), QStringLiteral("Overwrite file?"),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer = QMessageBox::question(nullptr, QStringLiteral("Save"),
+        QStringLiteral("Overwrite file?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
         saveFile(mesfile->getFilename());
 }
@@ -202,8 +201,7 @@ void MesWidget::on_saveButton_clicked()
 void MesWidget::on_saveAsButton_clicked()
 {
     saveChangeToMem(selectedRow, selectedColumn);
-    const QString path = QFileDialog::getSaveFileName(
-        nullptr, tr("Save file"), QStringLiteral("."),
+    const QString path = QFileDialog::getSaveFileName(nullptr, tr("Save file"), QStringLiteral("."),
         tr("Arcanum Mes files (*.mes);;Arcanum Dialogue files (*.dlg);;All files (*.*)"));
     if (path.isEmpty())
         return;
@@ -219,8 +217,7 @@ bool MesWidget::saveFile(const QString& path)
         return true;
     }
     QMessageBox::critical(nullptr, QStringLiteral("Error saving file"),
-                          tr("Could not save file to %1: unknown reason").arg(path), QMessageBox::Ok,
-                          QMessageBox::Ok);
+        tr("Could not save file to %1: unknown reason").arg(path), QMessageBox::Ok, QMessageBox::Ok);
     return false;
 }
 

@@ -20,8 +20,7 @@ class QTextCodec;
 // with its commentary above an editable table of the entries, a larger view
 // of the chosen cell and the chosen entry's line as it will be written. Every
 // edit goes into the model at once; the text encoding can be changed.
-class MesWidget : public QWidget
-{
+class MesWidget : public QWidget {
     Q_OBJECT
 
 public:

@@ -281,7 +281,7 @@ bool Mesfile::save(const QString& path, QTextCodec* codec)
         }
         if (out.write(bytes) != bytes.size() || !out.commit()) {
             qWarning("Mesfile::save(): %s: %s", QFile::encodeName(path).constData(),
-                     qUtf8Printable(out.errorString()));
+                qUtf8Printable(out.errorString()));
             return false;
         }
         return true;
@@ -293,7 +293,9 @@ bool Mesfile::save(const QString& path, QTextCodec* codec)
 
 // --- Entry -------------------------------------------------------------------
 
-Mesfile::Entry::Entry(const QString&) { }
+Mesfile::Entry::Entry(const QString&)
+{
+}
 
 Mesfile::Entry::~Entry() = default;
 

@@ -16,8 +16,7 @@ namespace arcanum {
 // braces and whatever follows on its lines (its comment). An entry that
 // cannot be parsed keeps the text it was read from and is written back from
 // it, so an unedited file keeps everything the game and other tools put there.
-class Mesfile
-{
+class Mesfile {
 public:
     // Selects a column of the editor's table: the comment, the number, or an
     // item column from 0 up to getItemCount() - 1. The fixed underlying type
@@ -84,8 +83,7 @@ private:
 
 // One entry of a message file; the subclasses parse and write their own kind
 // of line.
-class Mesfile::Entry
-{
+class Mesfile::Entry {
 public:
     // The base part does not look at the chunk; the subclasses parse it.
     explicit Entry(const QString& chunk);
@@ -155,8 +153,7 @@ protected:
 };
 
 // The entry of a .mes file: number, one item, comment.
-class Mesfile::MesEntry : public Mesfile::Entry
-{
+class Mesfile::MesEntry : public Mesfile::Entry {
 public:
     explicit MesEntry(const QString& chunk);
 

@@ -11,15 +11,16 @@
 // number in a .pro file is little-endian and stored in exactly its width, one
 // field right after the other; values are moved as their raw bytes, which is
 // only correct on a little-endian machine.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the .pro format is read as raw little-endian bytes");
+static_assert(
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the .pro format is read as raw little-endian bytes");
 
 namespace arcanum {
 
 namespace detail {
-template <class T>
-struct IsByteArray : std::false_type { };
-template <std::size_t N>
-struct IsByteArray<std::array<std::uint8_t, N>> : std::true_type { };
+template <class T> struct IsByteArray : std::false_type {
+};
+template <std::size_t N> struct IsByteArray<std::array<std::uint8_t, N>> : std::true_type {
+};
 } // namespace detail
 
 // Reads from a whole file held in memory. A read past the end delivers what is
@@ -39,8 +40,7 @@ public:
 
     // Reads each value in turn: numbers and enumerations in their width, byte
     // arrays in their length, records through their own read().
-    template <class... T>
-    void io(T&... values) { (readOne(values), ...); }
+    template <class... T> void io(T&... values) { (readOne(values), ...); }
 
     std::size_t tell() const { return position; }
     std::size_t remaining() const { return bytes.size() - position; }
@@ -54,8 +54,7 @@ public:
     const std::string& refusalReason() const { return refusal; }
 
 private:
-    template <class T>
-    void readOne(T& value)
+    template <class T> void readOne(T& value)
     {
         if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
             read(&value, sizeof value);
@@ -79,8 +78,7 @@ class obytestream {
 public:
     void write(const void* source, std::size_t size);
 
-    template <class... T>
-    void io(const T&... values) { (writeOne(values), ...); }
+    template <class... T> void io(const T&... values) { (writeOne(values), ...); }
 
     const std::string& bytes() const { return buffer; }
 
@@ -89,8 +87,7 @@ public:
     const std::string& refusalReason() const { return refusal; }
 
 private:
-    template <class T>
-    void writeOne(const T& value)
+    template <class T> void writeOne(const T& value)
     {
         if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
             write(&value, sizeof value);

@@ -91,7 +91,8 @@ int Proto::save(const std::string& path) const
         return fail("Proto::save() failed: " + out.refusalReason() + " for " + path);
     bool opened = false;
     if (!commitFile(path, out.bytes(), opened))
-        return fail((opened ? "Proto::save() failed: can't write " : "Proto::save() failed: can't open ") + path);
+        return fail(
+            (opened ? "Proto::save() failed: can't write " : "Proto::save() failed: can't open ") + path);
     return 1;
 }
 
@@ -102,8 +103,7 @@ void Proto::clear()
     trailing.clear();
 }
 
-template <class Body>
-static Body* bodyAs(const std::unique_ptr<Proto::Data>& data)
+template <class Body> static Body* bodyAs(const std::unique_ptr<Proto::Data>& data)
 {
     return dynamic_cast<Body*>(data.get());
 }
@@ -146,24 +146,42 @@ Proto::SchematicData* Proto::asSchematic() const
 std::unique_ptr<Proto::Data> Proto::createBody(ItemType type)
 {
     switch (type) {
-    case ITEM_WALL: return std::make_unique<WallData>();
-    case ITEM_PORTAL: return std::make_unique<PortalData>();
-    case ITEM_CONTAINER: return std::make_unique<ContainerData>();
-    case ITEM_SCENERY: return std::make_unique<SceneryData>();
-    case ITEM_PROJECTILE: return std::make_unique<ProjectileData>();
-    case ITEM_WEAPON: return std::make_unique<WeaponData>();
-    case ITEM_AMMO: return std::make_unique<AmmoData>();
-    case ITEM_ARMOR: return std::make_unique<ArmorData>();
-    case ITEM_GOLD: return std::make_unique<GoldData>();
-    case ITEM_FOOD: return std::make_unique<FoodData>();
-    case ITEM_SCROLL: return std::make_unique<ScrollData>();
-    case ITEM_KEY: return std::make_unique<KeyData>();
-    case ITEM_KEYRING: return std::make_unique<KeyringData>();
-    case ITEM_SCHEMATIC: return std::make_unique<SchematicData>();
-    case ITEM_GENERIC: return std::make_unique<GenericData>();
-    case ITEM_PC: return std::make_unique<PCData>();
-    case ITEM_NPC: return std::make_unique<NPCData>();
-    case ITEM_TRAP: return std::make_unique<TrapData>();
+    case ITEM_WALL:
+        return std::make_unique<WallData>();
+    case ITEM_PORTAL:
+        return std::make_unique<PortalData>();
+    case ITEM_CONTAINER:
+        return std::make_unique<ContainerData>();
+    case ITEM_SCENERY:
+        return std::make_unique<SceneryData>();
+    case ITEM_PROJECTILE:
+        return std::make_unique<ProjectileData>();
+    case ITEM_WEAPON:
+        return std::make_unique<WeaponData>();
+    case ITEM_AMMO:
+        return std::make_unique<AmmoData>();
+    case ITEM_ARMOR:
+        return std::make_unique<ArmorData>();
+    case ITEM_GOLD:
+        return std::make_unique<GoldData>();
+    case ITEM_FOOD:
+        return std::make_unique<FoodData>();
+    case ITEM_SCROLL:
+        return std::make_unique<ScrollData>();
+    case ITEM_KEY:
+        return std::make_unique<KeyData>();
+    case ITEM_KEYRING:
+        return std::make_unique<KeyringData>();
+    case ITEM_SCHEMATIC:
+        return std::make_unique<SchematicData>();
+    case ITEM_GENERIC:
+        return std::make_unique<GenericData>();
+    case ITEM_PC:
+        return std::make_unique<PCData>();
+    case ITEM_NPC:
+        return std::make_unique<NPCData>();
+    case ITEM_TRAP:
+        return std::make_unique<TrapData>();
     }
     return nullptr;
 }

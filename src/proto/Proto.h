@@ -147,5 +147,5 @@ private:
 } // namespace arcanum
 
 // Every user of the model reaches the fields of its records and bodies.
-#include "ProtoRecords.h"
 #include "ProtoData.h"
+#include "ProtoRecords.h"

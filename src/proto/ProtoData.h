@@ -3,6 +3,8 @@
 // The nested classes of arcanum::Proto for the body classes; Proto.h includes this
 // file after the class, so include Proto.h rather than this file.
 
+#include "ProtoRecords.h"
+
 #include <array>
 #include <cstdint>
 
@@ -25,16 +27,14 @@ public:
     virtual int write(obytestream& out) const = 0;
 };
 
-template <class Stream>
-int streamResult(const Stream& stream)
+template <class Stream> int streamResult(const Stream& stream)
 {
     return stream.refused() ? 0 : 1;
 }
 
 // A body that is its base class's block followed by a tail, which
 // Derived::transferTail lists once for both directions.
-template <class Derived, class Base>
-class WithTail : public Base {
+template <class Derived, class Base> class WithTail : public Base {
 public:
     int read(ibytestream& in) override
     {
@@ -60,8 +60,7 @@ public:
 
 // The fields that static and movable objects share; only the length of kept3
 // differs between the two.
-template <std::size_t Kept3Size>
-struct ObjectBlock {
+template <std::size_t Kept3Size> struct ObjectBlock {
     std::array<std::uint8_t, 16> kept1 {};
     std::array<std::uint8_t, 4> kept2 {};
     std::array<std::uint8_t, Kept3Size> kept3 {};
@@ -87,13 +86,12 @@ struct ObjectBlock {
     Proto::MaterialType material {};
     Proto::Damages resistances;
 
-    template <class Self, class Stream>
-    static void transfer(Self& self, Stream& stream)
+    template <class Self, class Stream> static void transfer(Self& self, Stream& stream)
     {
-        stream.io(self.kept1, self.kept2, self.kept3, self.optional1, self.optional2, self.optional3, self.kept4,
-                  self.optional4, self.kept5, self.objectFlags1, self.objectFlags2, self.objectFlags3, self.kept6,
-                  self.objectFlags4, self.objectFlags5, self.kept7, self.internalIndex, self.knownIndex,
-                  self.kept8, self.kept9, self.hitPoints, self.kept10, self.material, self.resistances);
+        stream.io(self.kept1, self.kept2, self.kept3, self.optional1, self.optional2, self.optional3,
+            self.kept4, self.optional4, self.kept5, self.objectFlags1, self.objectFlags2, self.objectFlags3,
+            self.kept6, self.objectFlags4, self.objectFlags5, self.kept7, self.internalIndex, self.knownIndex,
+            self.kept8, self.kept9, self.hitPoints, self.kept10, self.material, self.resistances);
     }
 };
 
@@ -109,8 +107,10 @@ class StaticWithKeptTail : public WithTail<StaticWithKeptTail<TailSize>, Proto::
 public:
     std::array<std::uint8_t, TailSize> kept11 {};
 
-    template <class Self, class Stream>
-    static void transferTail(Self& self, Stream& stream) { stream.io(self.kept11); }
+    template <class Self, class Stream> static void transferTail(Self& self, Stream& stream)
+    {
+        stream.io(self.kept11);
+    }
 };
 
 class Proto::PortalData : public StaticWithKeptTail<37> { };
@@ -153,8 +153,10 @@ class MovableWithKeptTail : public WithTail<MovableWithKeptTail<TailSize>, Proto
 public:
     std::array<std::uint8_t, TailSize> kept19 {};
 
-    template <class Self, class Stream>
-    static void transferTail(Self& self, Stream& stream) { stream.io(self.kept19); }
+    template <class Self, class Stream> static void transferTail(Self& self, Stream& stream)
+    {
+        stream.io(self.kept19);
+    }
 };
 
 class Proto::ProjectileData : public MovableWithKeptTail<56> { };
@@ -194,15 +196,14 @@ public:
     CriticalMiss magickalCriticalMiss {};
     std::array<std::uint8_t, 14> kept23 {};
 
-    template <class Self, class Stream>
-    static void transferTail(Self& self, Stream& stream)
+    template <class Self, class Stream> static void transferTail(Self& self, Stream& stream)
     {
         stream.io(self.kept19, self.weaponFlags, self.kept20, self.kept21, self.bonusToHit,
-                  self.magickalBonusToHit, self.minimalDamages, self.maximalDamages, self.magickalDamages,
-                  self.speed, self.magickalSpeed, self.range, self.magickalRange, self.minimumStrengthRequired,
-                  self.magickalMinimumStrengthRequired, self.ammoType, self.ammoUsage, self.kept22,
-                  self.criticalHit, self.magickalCriticalHit, self.criticalHitMagickalEfficiency,
-                  self.criticalMiss, self.magickalCriticalMiss, self.kept23);
+            self.magickalBonusToHit, self.minimalDamages, self.maximalDamages, self.magickalDamages,
+            self.speed, self.magickalSpeed, self.range, self.magickalRange, self.minimumStrengthRequired,
+            self.magickalMinimumStrengthRequired, self.ammoType, self.ammoUsage, self.kept22,
+            self.criticalHit, self.magickalCriticalHit, self.criticalHitMagickalEfficiency, self.criticalMiss,
+            self.magickalCriticalMiss, self.kept23);
     }
 };
 
@@ -218,11 +219,10 @@ public:
     std::int32_t magickalSilentMove = 0;
     std::array<std::uint8_t, 10> kept21 {};
 
-    template <class Self, class Stream>
-    static void transferTail(Self& self, Stream& stream)
+    template <class Self, class Stream> static void transferTail(Self& self, Stream& stream)
     {
         stream.io(self.kept19, self.kept20, self.armorClass, self.magickalArmorClass, self.armorResistances,
-                  self.magickalResistances, self.silentMove, self.magickalSilentMove, self.kept21);
+            self.magickalResistances, self.silentMove, self.magickalSilentMove, self.kept21);
     }
 };
 
@@ -233,8 +233,7 @@ public:
     std::int32_t startingLine = 0;
     std::int32_t endingLine = 0;
 
-    template <class Self, class Stream>
-    static void transferTail(Self& self, Stream& stream)
+    template <class Self, class Stream> static void transferTail(Self& self, Stream& stream)
     {
         stream.io(self.kept19, self.scrollType, self.startingLine, self.endingLine);
     }

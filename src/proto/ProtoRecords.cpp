@@ -30,7 +30,7 @@ int transferArray(Record& record, Stream& stream, Array& payload, const char* na
     return transferSized(record, stream, [&] {
         if (record.count > payload.size()) {
             stream.refuse(std::string(name) + " count " + std::to_string(record.count) + " above "
-                          + std::to_string(payload.size()));
+                + std::to_string(payload.size()));
             return false;
         }
         for (std::uint32_t i = 0; i < record.count; ++i)
@@ -65,7 +65,7 @@ int Proto::Optional::read(ibytestream& in)
         // file does not hold.
         if (optionalSize(*this) > in.remaining()) {
             in.refuse("Optional of " + std::to_string(elementSize) + " x " + std::to_string(count)
-                      + " bytes beyond the end of the file");
+                + " bytes beyond the end of the file");
             return false;
         }
         buffer.resize(optionalSize(*this));
@@ -79,7 +79,7 @@ int Proto::Optional::write(obytestream& out) const
     return transferSized(*this, out, [&] {
         if (optionalSize(*this) != buffer.size()) {
             out.refuse("Optional of " + std::to_string(elementSize) + " x " + std::to_string(count)
-                       + " bytes holding " + std::to_string(buffer.size()));
+                + " bytes holding " + std::to_string(buffer.size()));
             return false;
         }
         out.write(buffer.data(), buffer.size());

@@ -195,8 +195,7 @@ static_assert(std::size(AMMO_TYPE_TEXTS) == Proto::AMMO_FUEL + 1);
 static_assert(std::size(CRITICAL_HIT_TEXTS) == Proto::CRITICAL_HIT_COUNT);
 static_assert(std::size(CRITICAL_MISS_TEXTS) == Proto::CRITICAL_MISS_COUNT);
 
-template <std::size_t N>
-std::string textAt(const char* const (&texts)[N], std::uint32_t value)
+template <std::size_t N> std::string textAt(const char* const (&texts)[N], std::uint32_t value)
 {
     return value < N ? texts[value] : std::string();
 }

@@ -19,6 +19,6 @@ const QString NO_ERROR = QStringLiteral("No error");
 const QString EMPTY_STR;
 const QString OUT_OF_BOUNDS = QStringLiteral("OUT OF BOUNDS");
 
-const char WIN_ENDLINE[3] = {'\r', '\n', '\0'};
+const char WIN_ENDLINE[3] = { '\r', '\n', '\0' };
 
 } // namespace arcanum

@@ -14,8 +14,7 @@ extern const QString VERSION_STRING;
 }
 
 // The credits and the program's version.
-class DialogAbout : public QDialog
-{
+class DialogAbout : public QDialog {
     Q_OBJECT
 
 public:

@@ -13,8 +13,7 @@ class Manager;
 
 // Edits the manager's base directory. Each change is applied and stored the
 // moment it is made, so Ok and Cancel only close the dialog.
-class DialogOptions : public QDialog
-{
+class DialogOptions : public QDialog {
     Q_OBJECT
 
 public:

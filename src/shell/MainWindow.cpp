@@ -30,11 +30,11 @@ struct MesGroup {
     QStringList arcanum::Manager::*files;
 };
 const MesGroup MES_GROUPS[] = {
-    {MES_ITEM, arcanum::MES_DIR, &arcanum::Manager::mesFiles},
-    {RULES_ITEM, arcanum::RULES_DIR, &arcanum::Manager::rulesFiles},
-    {SEMES_ITEM, arcanum::SEMES_DIR, &arcanum::Manager::semesFiles},
-    {OEMES_ITEM, arcanum::OEMES_DIR, &arcanum::Manager::oemesFiles},
-    {DLG_ITEM, arcanum::DLG_DIR, &arcanum::Manager::dlgFiles},
+    { MES_ITEM, arcanum::MES_DIR, &arcanum::Manager::mesFiles },
+    { RULES_ITEM, arcanum::RULES_DIR, &arcanum::Manager::rulesFiles },
+    { SEMES_ITEM, arcanum::SEMES_DIR, &arcanum::Manager::semesFiles },
+    { OEMES_ITEM, arcanum::OEMES_DIR, &arcanum::Manager::oemesFiles },
+    { DLG_ITEM, arcanum::DLG_DIR, &arcanum::Manager::dlgFiles },
 };
 
 } // namespace
@@ -62,8 +62,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->verticalLayout_9->addWidget(dialogueWidget);
 
     // The art tree shows file names only.
-    class ArtModel : public QFileSystemModel
-    {
+    class ArtModel : public QFileSystemModel {
     public:
         int columnCount(const QModelIndex& = QModelIndex()) const override { return 1; }
     };
@@ -93,7 +92,7 @@ void MainWindow::updateFileList()
 
     ui->treeMes->clear();
     for (const MesGroup& group : MES_GROUPS)
-        addToMesTable({group.text}, manager.*group.files);
+        addToMesTable({ group.text }, manager.*group.files);
 
     ui->protoList->clear();
     ui->protoList->addItems(manager.protoFiles);
@@ -103,7 +102,7 @@ void MainWindow::addToMesTable(QStringList header, const QStringList& files)
 {
     auto* group = new QTreeWidgetItem(header);
     for (const QString& name : files)
-        group->addChild(new QTreeWidgetItem(QStringList{name}));
+        group->addChild(new QTreeWidgetItem(QStringList { name }));
     ui->treeMes->addTopLevelItem(group);
     group->setExpanded(true);
 }

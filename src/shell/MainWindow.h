@@ -20,8 +20,7 @@ class ProtoWidget;
 
 // The one top-level window: the menu, the five editor tabs and the lists and
 // trees from which the user picks the file each editor opens.
-class MainWindow : public QMainWindow
-{
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:

@@ -38,7 +38,7 @@ void Manager::findFiles(const QString& subFolder, const QStringList& nameFilters
 
 void Manager::findFiles(const QString& subFolder, const QString& nameFilter, QStringList& out) const
 {
-    findFiles(subFolder, QStringList{nameFilter}, out);
+    findFiles(subFolder, QStringList { nameFilter }, out);
 }
 
 void Manager::reloadScr()

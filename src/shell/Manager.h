@@ -8,8 +8,7 @@ namespace arcanum {
 // The game's base directory and the game files of each kind found below it.
 // The lists hold bare file names; they change only through the reload
 // functions, so after setBaseDir they still list the old directory.
-class Manager
-{
+class Manager {
 public:
     Manager();
 

@@ -1,7 +1,7 @@
-#include "TestFiles.h"
 #include "DialogEditPalette.h"
 #include "ModalAnswer.h"
 #include "SpriteBytes.h"
+#include "TestFiles.h"
 
 #include <QClipboard>
 #include <QFile>

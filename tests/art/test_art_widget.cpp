@@ -1,10 +1,10 @@
-#include "TestFiles.h"
 #include "ArtEditorWidget.h"
 #include "ArtHeaderWidget.h"
 #include "ArtWidget.h"
 #include "ModalAnswer.h"
 #include "RealData.h"
 #include "SpriteBytes.h"
+#include "TestFiles.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "TestFiles.h"
 #include "Artfile.h"
 #include "RealData.h"
 #include "SpriteBytes.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
-#include "TestFiles.h"
 #include "DialogueFileNew.h"
 #include "RealData.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "TestFiles.h"
 #include "DialogueEditWidget.h"
 #include "DlgNpcLineEditWidget.h"
 #include "DlgPcLineEditWidget.h"
 #include "ModalAnswer.h"
 #include "RealData.h"
+#include "TestFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>

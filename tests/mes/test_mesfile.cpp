@@ -1,6 +1,6 @@
 #include "DialogueFile.h"
-#include "Mesfile.h"
 #include "MesFixtures.h"
+#include "Mesfile.h"
 #include "RealData.h"
 
 #include <QTemporaryDir>
@@ -25,8 +25,7 @@ QTextCodec* codec(const char* name)
 
 } // namespace
 
-class TestMesfile : public QObject
-{
+class TestMesfile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -66,33 +65,69 @@ void TestMesfile::parsesEntry_data()
     QTest::addColumn<QString>("line");
 
     const QString ok = "No error";
-    QTest::newRow("text between and after groups")
-        << "{100}  {Hello}  // greeting\n" << true << ok << 100u << "Hello" << "  // greeting"
-        << "{100}  {Hello}  // greeting\n";
-    QTest::newRow("blanks inside the index") << "{ 7 }{x}\n" << true << ok << 7u << "x" << "" << "{7}{x}\n";
-    QTest::newRow("leading zeros") << "{007}{x}\n" << true << ok << 7u << "x" << "" << "{7}{x}\n";
-    QTest::newRow("negative number kept")
-        << "{-5}{x}\n" << true << ok << unsigned(-5) << "x" << "" << "{-5}{x}\n";
-    QTest::newRow("number beyond 32 bits")
-        << "{2147483648}{x}\n" << false << "Index could not be parsed" << 0u << "" << "" << "{2147483648}{x}\n";
-    QTest::newRow("no item group") << "{1}\n" << false << "no '{' for entry in line" << 1u << "" << "" << "{1}\n";
-    QTest::newRow("text as number") << "{text}\n" << false << "Index could not be parsed" << 0u << "" << ""
+    QTest::newRow("text between and after groups") << "{100}  {Hello}  // greeting\n"
+                                                   << true << ok << 100u << "Hello"
+                                                   << "  // greeting"
+                                                   << "{100}  {Hello}  // greeting\n";
+    QTest::newRow("blanks inside the index") << "{ 7 }{x}\n"
+                                             << true << ok << 7u << "x"
+                                             << ""
+                                             << "{7}{x}\n";
+    QTest::newRow("leading zeros") << "{007}{x}\n"
+                                   << true << ok << 7u << "x"
+                                   << ""
+                                   << "{7}{x}\n";
+    QTest::newRow("negative number kept") << "{-5}{x}\n"
+                                          << true << ok << unsigned(-5) << "x"
+                                          << ""
+                                          << "{-5}{x}\n";
+    QTest::newRow("number beyond 32 bits") << "{2147483648}{x}\n"
+                                           << false << "Index could not be parsed" << 0u << ""
+                                           << ""
+                                           << "{2147483648}{x}\n";
+    QTest::newRow("no item group") << "{1}\n"
+                                   << false << "no '{' for entry in line" << 1u << ""
+                                   << ""
+                                   << "{1}\n";
+    QTest::newRow("text as number") << "{text}\n"
+                                    << false << "Index could not be parsed" << 0u << ""
+                                    << ""
                                     << "{text}\n";
-    QTest::newRow("unclosed item") << "{1}{unclosed\n" << false << "'{' at index 3 has no matching '}'" << 1u
-                                   << "" << "" << "{1}{unclosed\n";
-    QTest::newRow("no braces") << "plain\n" << false << "Entry contains no '{' or '}'" << 0u << "" << ""
+    QTest::newRow("unclosed item") << "{1}{unclosed\n"
+                                   << false << "'{' at index 3 has no matching '}'" << 1u << ""
+                                   << ""
+                                   << "{1}{unclosed\n";
+    QTest::newRow("no braces") << "plain\n"
+                               << false << "Entry contains no '{' or '}'" << 0u << ""
+                               << ""
                                << "plain\n";
-    QTest::newRow("further group is comment") << "{1}{a}{b}\n" << true << ok << 1u << "a" << "{b}"
+    QTest::newRow("further group is comment") << "{1}{a}{b}\n"
+                                              << true << ok << 1u << "a"
+                                              << "{b}"
                                               << "{1}{a}{b}\n";
-    QTest::newRow("item spanning lines") << "{1}{first line\nsecond line}\n" << true << ok << 1u
-                                         << "first line\nsecond line" << "" << "{1}{first line\nsecond line}\n";
-    QTest::newRow("remark line below") << "{1}{a}\n// note\n" << true << ok << 1u << "a" << "\n// note"
+    QTest::newRow("item spanning lines") << "{1}{first line\nsecond line}\n"
+                                         << true << ok << 1u << "first line\nsecond line"
+                                         << ""
+                                         << "{1}{first line\nsecond line}\n";
+    QTest::newRow("remark line below") << "{1}{a}\n// note\n"
+                                       << true << ok << 1u << "a"
+                                       << "\n// note"
                                        << "{1}{a}\n// note\n";
-    QTest::newRow("blank last line") << "{1}{a}\n\n" << true << ok << 1u << "a" << "\n" << "{1}{a}\n\n";
-    QTest::newRow("brace between groups") << "{1}x}{a}\n" << true << ok << 1u << "a" << "" << "{1}x}{a}\n";
-    QTest::newRow("item may hold an opening brace") << "{1}{a{b}\n" << true << ok << 1u << "a{b" << ""
+    QTest::newRow("blank last line") << "{1}{a}\n\n"
+                                     << true << ok << 1u << "a"
+                                     << "\n"
+                                     << "{1}{a}\n\n";
+    QTest::newRow("brace between groups") << "{1}x}{a}\n"
+                                          << true << ok << 1u << "a"
+                                          << ""
+                                          << "{1}x}{a}\n";
+    QTest::newRow("item may hold an opening brace") << "{1}{a{b}\n"
+                                                    << true << ok << 1u << "a{b"
+                                                    << ""
                                                     << "{1}{a{b}\n";
-    QTest::newRow("closing brace last") << "{1}{a}" << true << ok << 1u << "a" << "" << "{1}{a}\n";
+    QTest::newRow("closing brace last") << "{1}{a}" << true << ok << 1u << "a"
+                                        << ""
+                                        << "{1}{a}\n";
 }
 
 void TestMesfile::parsesEntry()
@@ -117,15 +152,14 @@ void TestMesfile::roundTrip_data()
 
     const QByteArray same;
     QTest::newRow("CR LF kept") << QByteArray("{1}{a}\r\n{2}{b}\r\n") << "UTF-8" << same;
-    QTest::newRow("LF, none after last") << QByteArray("{1}{a}\n{2}{b}") << "UTF-8"
-                                         << QByteArray("{1}{a}\r\n{2}{b}\r\n");
+    QTest::newRow("LF, none after last")
+        << QByteArray("{1}{a}\n{2}{b}") << "UTF-8" << QByteArray("{1}{a}\r\n{2}{b}\r\n");
     QTest::newRow("mixed line ends") << QByteArray("{1}{a}\r\n{2}{b}\n{3}{c}\r\n") << "UTF-8"
                                      << QByteArray("{1}{a}\r\n{2}{b}\r\n{3}{c}\r\n");
-    QTest::newRow("none after last, CR LF") << QByteArray("{1}{a}\r\n{2}{b}") << "UTF-8"
-                                            << QByteArray("{1}{a}\r\n{2}{b}\r\n");
-    QTest::newRow("UTF-8 byte-order mark dropped")
-        << QByteArray("\xEF\xBB\xBF{1}{\xC3\xA9t\xC3\xA9}\r\n") << "UTF-8"
-        << QByteArray("{1}{\xC3\xA9t\xC3\xA9}\r\n");
+    QTest::newRow("none after last, CR LF")
+        << QByteArray("{1}{a}\r\n{2}{b}") << "UTF-8" << QByteArray("{1}{a}\r\n{2}{b}\r\n");
+    QTest::newRow("UTF-8 byte-order mark dropped") << QByteArray("\xEF\xBB\xBF{1}{\xC3\xA9t\xC3\xA9}\r\n")
+                                                   << "UTF-8" << QByteArray("{1}{\xC3\xA9t\xC3\xA9}\r\n");
     QTest::newRow("UTF-16 mark overrides the chosen codec")
         << QByteArray("\xFF\xFE{\0001\0}\0{\0\xE9\0}\0\r\0\n\0", 18) << "windows-1252"
         << QByteArray("{1}{\xE9}\r\n");
@@ -136,18 +170,19 @@ void TestMesfile::roundTrip_data()
         << QByteArray("// header\r\n\r\n{1}{a}  // c\r\n// note\r\n\r\n{2}{b}\r\n\r\n") << "UTF-8" << same;
     QTest::newRow("indented lines") << QByteArray("  {5}{x}\n\t// r\n \t{6}{y}\r\n") << "UTF-8"
                                     << QByteArray("{5}{x}\r\n// r\r\n{6}{y}\r\n");
-    QTest::newRow("items spanning lines") << QByteArray("{1}{first line\r\n\r\nsecond line}\r\n{2}{b}\r\n")
-                                          << "UTF-8" << same;
+    QTest::newRow("items spanning lines")
+        << QByteArray("{1}{first line\r\n\r\nsecond line}\r\n{2}{b}\r\n") << "UTF-8" << same;
     QTest::newRow("entries that fail to parse")
         << QByteArray("{1}\r\n{text}\r\n{2147483648}{x}\r\n{1}{unclosed\r\nstill unclosed\r\n") << "UTF-8"
         << same;
     QTest::newRow("failed entry keeps its lines, not their blanks")
         << QByteArray("{1}{unclosed\n  more\n") << "UTF-8" << QByteArray("{1}{unclosed\r\nmore\r\n");
-    QTest::newRow("stray carriage return") << QByteArray("{1}{a\rb}\r\n") << "UTF-8"
-                                           << QByteArray("{1}{ab}\r\n");
+    QTest::newRow("stray carriage return")
+        << QByteArray("{1}{a\rb}\r\n") << "UTF-8" << QByteArray("{1}{ab}\r\n");
     QTest::newRow("index groups made plain") << QByteArray("{ 7 }{x}\r\n{007}{y}\r\n{+3}{z}\r\n") << "UTF-8"
                                              << QByteArray("{7}{x}\r\n{7}{y}\r\n{3}{z}\r\n");
-    QTest::newRow("negative numbers kept") << QByteArray("{-5}{x}\r\n{-2147483648}{y}\r\n") << "UTF-8" << same;
+    QTest::newRow("negative numbers kept")
+        << QByteArray("{-5}{x}\r\n{-2147483648}{y}\r\n") << "UTF-8" << same;
     QTest::newRow("commentary only") << QByteArray("just text\r\nmore") << "UTF-8"
                                      << QByteArray("just text\r\nmore\r\n");
     QTest::newRow("invalid UTF-8 becomes the replacement character")
@@ -184,16 +219,17 @@ void TestMesfile::chunksStartAtBraceLines_data()
     QTest::addColumn<QString>("commentary");
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("no entry at all") << QByteArray("// no entries\n\tindented\n") << "// no entries\nindented\n"
-                                     << QStringList{};
-    QTest::newRow("entry first") << QByteArray("{1}{a}\n") << "" << QStringList{"{1}{a}\n"};
-    QTest::newRow("brace later in a line starts nothing")
-        << QByteArray("note {1}{a}\n{2}{b} {3}{c}\n") << "note {1}{a}\n" << QStringList{"{2}{b} {3}{c}\n"};
+    QTest::newRow("no entry at all") << QByteArray("// no entries\n\tindented\n")
+                                     << "// no entries\nindented\n"
+                                     << QStringList {};
+    QTest::newRow("entry first") << QByteArray("{1}{a}\n") << "" << QStringList { "{1}{a}\n" };
+    QTest::newRow("brace later in a line starts nothing") << QByteArray(
+        "note {1}{a}\n{2}{b} {3}{c}\n") << "note {1}{a}\n" << QStringList { "{2}{b} {3}{c}\n" };
     QTest::newRow("further line of a message beginning with a brace")
-        << QByteArray("{1}{first\n{second}\n") << "" << QStringList{"{1}{first\n", "{second}\n"};
-    QTest::newRow("indented brace line") << QByteArray("{1}{a}\n \t{2}{b}\n") << ""
-                                         << QStringList{"{1}{a}\n", "{2}{b}\n"};
-    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << "\n" << QStringList{};
+        << QByteArray("{1}{first\n{second}\n") << "" << QStringList { "{1}{first\n", "{second}\n" };
+    QTest::newRow("indented brace line")
+        << QByteArray("{1}{a}\n \t{2}{b}\n") << "" << QStringList { "{1}{a}\n", "{2}{b}\n" };
+    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << "\n" << QStringList {};
 }
 
 void TestMesfile::chunksStartAtBraceLines()
@@ -271,7 +307,7 @@ void TestMesfile::failedSaveLeavesOldFile()
 
     QVERIFY(!written);
     QCOMPARE(readFile(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.mes"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "old.mes" });
 }
 
 void TestMesfile::saveToDirectoryFails()
@@ -294,10 +330,10 @@ void TestMesfile::editsReachTheWriter()
     model.entries[0]->setComment(" new");
     model.entries[0]->setMesIndex(unsigned(-7));
     model.entries[1]->setItemAt(0, "ignored"); // an entry that failed keeps its raw text
-    model.entries[2]->setItemAt(0, "x}y");     // written as typed
+    model.entries[2]->setItemAt(0, "x}y"); // written as typed
     QVERIFY(!model.entries[1]->isValid());
     QCOMPARE(model.toBytes(codec("UTF-8")),
-             QByteArray("new head\r\n{-7}{edited} new\r\n{x}{broken}\r\n{3}{x}y}\r\n"));
+        QByteArray("new head\r\n{-7}{edited} new\r\n{x}{broken}\r\n{3}{x}y}\r\n"));
 
     Mesfile reread;
     QVERIFY(reread.read(model.toBytes(codec("UTF-8")), codec("UTF-8")));
@@ -327,8 +363,8 @@ void TestMesfile::columnTitles_data()
     QTest::newRow("mes item") << false << 0 << "Item 1";
     QTest::newRow("mes comment") << false << -2 << "Comment";
     QTest::newRow("mes other") << false << 3 << "Item 3";
-    const QStringList dialogueTitles = {"Text", "Gender or female line", "Int. Test", "Condition", "Response",
-                                        "Result", "Invalid col. id"};
+    const QStringList dialogueTitles = { "Text", "Gender or female line", "Int. Test", "Condition",
+        "Response", "Result", "Invalid col. id" };
     for (int i = 0; i < dialogueTitles.size(); ++i)
         QTest::addRow("dlg %d", i) << true << i << dialogueTitles[i];
     QTest::newRow("dlg #") << true << -1 << "#";
@@ -372,23 +408,30 @@ void TestMesfile::parsesDialogueLine_data()
     QTest::addColumn<QString>("comment");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("sound line") << "{10}{Hello}{}{5}{}{20}{}\n" << "No error"
-                                << QStringList{"Hello", "", "5", "", "20", ""} << "" << "{10}{Hello}{}{5}{}{20}{}\n";
+    QTest::newRow("sound line") << "{10}{Hello}{}{5}{}{20}{}\n"
+                                << "No error" << QStringList { "Hello", "", "5", "", "20", "" } << ""
+                                << "{10}{Hello}{}{5}{}{20}{}\n";
     QTest::newRow("remark after the line")
-        << "{10}{Hello}{}{5}{}{20}{} // remark\n\n" << "No error" << QStringList{"Hello", "", "5", "", "20", ""}
-        << " // remark\n" << "{10}{Hello}{}{5}{}{20}{} // remark\n\n";
-    QTest::newRow("text between groups") << "{1} {a} {b} {c} {d} {e} {f}x\n" << "No error"
-                                         << QStringList{"a", "b", "c", "d", "e", "f"} << "x"
+        << "{10}{Hello}{}{5}{}{20}{} // remark\n\n"
+        << "No error" << QStringList { "Hello", "", "5", "", "20", "" } << " // remark\n"
+        << "{10}{Hello}{}{5}{}{20}{} // remark\n\n";
+    QTest::newRow("text between groups") << "{1} {a} {b} {c} {d} {e} {f}x\n"
+                                         << "No error" << QStringList { "a", "b", "c", "d", "e", "f" } << "x"
                                          << "{1} {a} {b} {c} {d} {e} {f}x\n";
-    QTest::newRow("five groups") << "{1}{a}{b}{c}{d}{e}\n" << "Line doesn't contain 6 items"
-                                 << QStringList{"a", "b", "c", "d", "e", ""} << "" << "{1}{a}{b}{c}{d}{e}\n";
-    QTest::newRow("eight groups") << "{1}{a}{b}{c}{d}{e}{f}{g}{h}\n" << "Line doesn't contain 6 items"
-                                  << QStringList{"a", "b", "c", "d", "e", "f", "g", "h"} << ""
+    QTest::newRow("five groups") << "{1}{a}{b}{c}{d}{e}\n"
+                                 << "Line doesn't contain 6 items"
+                                 << QStringList { "a", "b", "c", "d", "e", "" } << ""
+                                 << "{1}{a}{b}{c}{d}{e}\n";
+    QTest::newRow("eight groups") << "{1}{a}{b}{c}{d}{e}{f}{g}{h}\n"
+                                  << "Line doesn't contain 6 items"
+                                  << QStringList { "a", "b", "c", "d", "e", "f", "g", "h" } << ""
                                   << "{1}{a}{b}{c}{d}{e}{f}{g}{h}\n";
-    QTest::newRow("unclosed group") << "{1}{a}{b\n" << "'{' at index 6 has no matching '}'" << QStringList{"a"}
-                                    << "" << "{1}{a}{b\n";
-    QTest::newRow("unreadable number") << "{x}{a}{b}{c}{d}{e}{f}\n" << "Index could not be parsed"
-                                       << QStringList{} << "" << "{x}{a}{b}{c}{d}{e}{f}\n";
+    QTest::newRow("unclosed group") << "{1}{a}{b\n"
+                                    << "'{' at index 6 has no matching '}'" << QStringList { "a" } << ""
+                                    << "{1}{a}{b\n";
+    QTest::newRow("unreadable number") << "{x}{a}{b}{c}{d}{e}{f}\n"
+                                       << "Index could not be parsed" << QStringList {} << ""
+                                       << "{x}{a}{b}{c}{d}{e}{f}\n";
 }
 
 void TestMesfile::parsesDialogueLine()
@@ -410,17 +453,28 @@ void TestMesfile::dialogueTooltips_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("minimum") << 2 << "15" << "Minimum: 15";
-    QTest::newRow("maximum") << 2 << "-15" << "Maximum: 15";
-    QTest::newRow("no test") << 2 << "" << "Minimum: ";
-    QTest::newRow("male") << 1 << " 1 " << "male only";
-    QTest::newRow("female") << 1 << "0" << "female only";
-    QTest::newRow("all") << 1 << "" << "all genders";
-    QTest::newRow("bad gender") << 1 << "2" << "Invalid value: only 0, 1 or empty entry allowed";
-    QTest::newRow("text") << 0 << "Hi" << "Hi";
-    QTest::newRow("condition") << 3 << "ma 5" << "Tooltip text: TODO";
-    QTest::newRow("line number") << -1 << "" << "Line number 10";
-    QTest::newRow("comment") << -2 << "" << " c";
+    QTest::newRow("minimum") << 2 << "15"
+                             << "Minimum: 15";
+    QTest::newRow("maximum") << 2 << "-15"
+                             << "Maximum: 15";
+    QTest::newRow("no test") << 2 << ""
+                             << "Minimum: ";
+    QTest::newRow("male") << 1 << " 1 "
+                          << "male only";
+    QTest::newRow("female") << 1 << "0"
+                            << "female only";
+    QTest::newRow("all") << 1 << ""
+                         << "all genders";
+    QTest::newRow("bad gender") << 1 << "2"
+                                << "Invalid value: only 0, 1 or empty entry allowed";
+    QTest::newRow("text") << 0 << "Hi"
+                          << "Hi";
+    QTest::newRow("condition") << 3 << "ma 5"
+                               << "Tooltip text: TODO";
+    QTest::newRow("line number") << -1 << ""
+                                 << "Line number 10";
+    QTest::newRow("comment") << -2 << ""
+                             << " c";
 }
 
 void TestMesfile::dialogueTooltips()
@@ -447,20 +501,21 @@ void TestMesfile::fileRoundTrip_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("crlf");
     QTest::addColumn<bool>("asMessages");
-    QStringList files = testsupport::realDataFiles("mes", "*.mes") + testsupport::realDataFiles("dlg", "*.dlg");
+    QStringList files
+        = testsupport::realDataFiles("mes", "*.mes") + testsupport::realDataFiles("dlg", "*.dlg");
     if (files.isEmpty())
         QTest::newRow("no real data") << QString() << false << false;
     // The message files of the sample game directory go the same way (other
     // files there belong to other editors and may use other encodings).
     const QDir sample(TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data");
-    for (const char* group : {"mes", "rules", "semes", "oemes", "dlg"}) {
+    for (const char* group : { "mes", "rules", "semes", "oemes", "dlg" }) {
         const QDir folder(sample.filePath(group));
-        for (const QString& name : folder.entryList({"sample_*.mes", "old_table.dlg"}, QDir::Files))
+        for (const QString& name : folder.entryList({ "sample_*.mes", "old_table.dlg" }, QDir::Files))
             files << folder.absoluteFilePath(name);
     }
     for (const QString& path : files) {
         const QString name = QFileInfo(path).fileName();
-        for (bool crlf : {false, true}) {
+        for (bool crlf : { false, true }) {
             QTest::addRow("%s %s", qPrintable(name), crlf ? "CR LF" : "as is") << path << crlf << false;
             if (path.endsWith(".dlg"))
                 QTest::addRow("%s %s as messages", qPrintable(name), crlf ? "CR LF" : "as is")

@@ -42,8 +42,7 @@ void answerTwoMessageBoxes(QMessageBox::StandardButton first, QMessageBox::Stand
 
 } // namespace
 
-class TestMesWidget : public QObject
-{
+class TestMesWidget : public QObject {
     Q_OBJECT
 
 private slots:
@@ -104,7 +103,8 @@ void TestMesWidget::init()
     saveAsButton = widget->findChild<QPushButton*>("saveAsButton");
     reloadButton = widget->findChild<QPushButton*>("reloadButton");
     encodingSelect = widget->findChild<QComboBox*>("encodingSelect");
-    QVERIFY(table && itemView && completeLine && saveButton && saveAsButton && reloadButton && encodingSelect);
+    QVERIFY(
+        table && itemView && completeLine && saveButton && saveAsButton && reloadButton && encodingSelect);
 }
 
 void TestMesWidget::cleanup()
@@ -148,17 +148,17 @@ void TestMesWidget::saveAs(const QString& path)
 
 void TestMesWidget::startsEmptyWithOnlySaveAs()
 {
-    QCOMPARE(headers(table), (QStringList{"#", "Contents", "Comment"}));
+    QCOMPARE(headers(table), (QStringList { "#", "Contents", "Comment" }));
     QCOMPARE(table->rowCount(), 0);
     QVERIFY(saveAsButton->isEnabled());
-    for (const char* name : {"editCommentary", "table", "itemView", "encodingLabel", "encodingSelect",
-                             "completeLine", "saveButton", "reloadButton"})
+    for (const char* name : { "editCommentary", "table", "itemView", "encodingLabel", "encodingSelect",
+             "completeLine", "saveButton", "reloadButton" })
         QVERIFY2(!widget->findChild<QWidget*>(name)->isEnabled(), name);
     QCOMPARE(encodingSelect->currentText(), QString("UTF-8"));
     QCOMPARE(encodingSelect->count(), MesWidget::encodingList.size());
     for (const QByteArray& name : QTextCodec::availableCodecs())
         QVERIFY2(MesWidget::encodingList.contains(name) || !QTextCodec::codecForName(name), name.constData());
-    for (const char* name : {"UTF-8", "windows-1251", "windows-1252", "ISO-8859-1"})
+    for (const char* name : { "UTF-8", "windows-1251", "windows-1252", "ISO-8859-1" })
         QVERIFY(encodingSelect->findText(name) >= 0);
 }
 
@@ -176,7 +176,7 @@ void TestMesWidget::languageChangeReappliesFormTexts()
     QEvent change(QEvent::LanguageChange);
     QApplication::sendEvent(widget.get(), &change);
     // The form's own texts come back, the first three headers included.
-    QCOMPARE(headers(table), (QStringList{"#", "Contents", "Comment"}));
+    QCOMPARE(headers(table), (QStringList { "#", "Contents", "Comment" }));
     QCOMPARE(saveAsButton->text(), QString("Save As..."));
     QCOMPARE(table->item(0, 1)->text(), QString("Hello"));
 }
@@ -190,12 +190,15 @@ void TestMesWidget::opensWithHeadersOfItsKind_data()
     QTest::addColumn<QString>("indexTooltip");
 
     QTest::newRow("message file") << "a.mes" << QByteArray("// head\r\n{10}{Hello} c\r\n{11}{Bye}\r\n")
-                                  << QStringList{"#", "Item 1", "Comment"} << QStringList{"10", "Hello", " c"}
-                                  << "Index: 10";
-    QTest::newRow("dialogue file") << "b.DLG" << QByteArray("// head\r\n{1}{Hi}{Hey}{}{}{2}{} c\r\n{2}{B:}{}{1}{}{1}{}\r\n")
-                                   << QStringList{"#", "Text", "Gender or female line", "Int. Test", "Condition",
-                                                  "Response", "Result", "Comment"}
-                                   << QStringList{"1", "Hi", "Hey", "", "", "2", "", " c"} << "Line number 1";
+                                  << QStringList { "#", "Item 1", "Comment" }
+                                  << QStringList { "10", "Hello", " c" } << "Index: 10";
+    QTest::newRow("dialogue file") << "b.DLG"
+                                   << QByteArray(
+                                          "// head\r\n{1}{Hi}{Hey}{}{}{2}{} c\r\n{2}{B:}{}{1}{}{1}{}\r\n")
+                                   << QStringList { "#", "Text", "Gender or female line", "Int. Test",
+                                          "Condition", "Response", "Result", "Comment" }
+                                   << QStringList { "1", "Hi", "Hey", "", "", "2", "", " c" }
+                                   << "Line number 1";
 }
 
 void TestMesWidget::opensWithHeadersOfItsKind()
@@ -357,7 +360,7 @@ void TestMesWidget::cancelledSaveAsCommitsOnly()
     saveAs(QString());
     // The chosen cell was committed (unchanged), which counts as an edit.
     QVERIFY(saveButton->isEnabled());
-    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"a.mes"});
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList { "a.mes" });
 }
 
 void TestMesWidget::saveAsBeforeAnyFile()
@@ -429,7 +432,8 @@ void TestMesWidget::shortDialogueLineShowsEmptyCells()
 void TestMesWidget::realDataSurvivesShowingAndSaving_data()
 {
     QTest::addColumn<QString>("path");
-    const QStringList files = testsupport::realDataFiles("mes", "*.mes") + testsupport::realDataFiles("dlg", "*.dlg");
+    const QStringList files
+        = testsupport::realDataFiles("mes", "*.mes") + testsupport::realDataFiles("dlg", "*.dlg");
     if (files.isEmpty())
         QTest::newRow("no real data") << QString();
     for (const QString& path : files)

@@ -35,8 +35,8 @@ ProtoBytes& ProtoBytes::optional(std::uint32_t elementSize, std::uint32_t count)
     return kept(4).u32(0xA5A5A5A5).u32(0x5A5A5A5A);
 }
 
-ProtoBytes& ProtoBytes::damages(std::uint32_t maskLow, const QList<std::int32_t>& values,
-                                std::uint32_t elementSize)
+ProtoBytes& ProtoBytes::damages(
+    std::uint32_t maskLow, const QList<std::int32_t>& values, std::uint32_t elementSize)
 {
     u8(1).u32(elementSize).u32(std::uint32_t(values.size())).kept(4);
     for (std::int32_t value : values)
@@ -72,7 +72,7 @@ void objectBlock(ProtoBytes& b, int kept3Size, bool withRecords)
     b.kept(13).u32(sample::INTERNAL_INDEX).u32(std::uint32_t(sample::KNOWN_INDEX)).kept(12);
     b.u32(sample::HIT_POINTS).kept(8).u32(sample::MATERIAL);
     if (withRecords)
-        b.damages(0x14, {-7, 12});
+        b.damages(0x14, { -7, 12 });
     else
         b.absent();
 }
@@ -81,7 +81,7 @@ void movableBlock(ProtoBytes& b, bool withRecords)
 {
     objectBlock(b, 13, withRecords);
     if (withRecords)
-        b.scripts({1, 33, 35});
+        b.scripts({ 1, 33, 35 });
     else
         b.absent();
     b.u32(sample::SOUND).kept(6 + 3 + 2).u32(std::uint32_t(sample::WEIGHT)).kept(3 * 4 + 12 + 4 + 8 + 4 + 20);
@@ -92,7 +92,7 @@ void weaponTail(ProtoBytes& b, bool withRecords)
 {
     b.kept(10 + 1 + 3 + 4 + 4 + 4);
     if (withRecords)
-        b.damages(0x5, {3, 9}, 8).absent().damages(0x1F, {1, 2, 3, 4, 5});
+        b.damages(0x5, { 3, 9 }, 8).absent().damages(0x1F, { 1, 2, 3, 4, 5 });
     else
         b.absent().absent().absent();
     b.u32(sample::SPEED).kept(5 * 4).u32(sample::AMMO_TYPE).kept(4 + 8 + 4 + 4 + 4);
@@ -103,7 +103,7 @@ void armorTail(ProtoBytes& b, bool withRecords)
 {
     b.kept(14 + 4 + 4 + 4);
     if (withRecords)
-        b.damages(0x1, {50}).damages(0x1E, {-1, -2, -3, -4});
+        b.damages(0x1, { 50 }).damages(0x1E, { -1, -2, -3, -4 });
     else
         b.absent().absent();
     b.kept(4).u32(sample::MAGICKAL_SILENT_MOVE).kept(10);
@@ -112,15 +112,24 @@ void armorTail(ProtoBytes& b, bool withRecords)
 int simpleTailSize(std::uint32_t itemType)
 {
     switch (itemType) {
-    case 1: return 37;
-    case 2: return 34;
-    case 3: return 26;
-    case 17: return 1;
-    case 4: return 56;
-    case 6: return 32;
-    case 8: return 28;
-    case 12: return 25;
-    default: return 24; // food, scroll, key, generic
+    case 1:
+        return 37;
+    case 2:
+        return 34;
+    case 3:
+        return 26;
+    case 17:
+        return 1;
+    case 4:
+        return 56;
+    case 6:
+        return 32;
+    case 8:
+        return 28;
+    case 12:
+        return 25;
+    default:
+        return 24; // food, scroll, key, generic
     }
 }
 

@@ -18,7 +18,8 @@ public:
 
     ProtoBytes& absent();
     ProtoBytes& optional(std::uint32_t elementSize, std::uint32_t count);
-    ProtoBytes& damages(std::uint32_t maskLow, const QList<std::int32_t>& values, std::uint32_t elementSize = 4);
+    ProtoBytes& damages(
+        std::uint32_t maskLow, const QList<std::int32_t>& values, std::uint32_t elementSize = 4);
     // One script per point, with script index 500 + point.
     ProtoBytes& scripts(const QList<int>& points);
 

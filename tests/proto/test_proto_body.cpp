@@ -68,7 +68,8 @@ void TestProtoBody::roundTripEveryItemType_data()
         const QByteArray name = QByteArray::fromStdString(Proto::itemTypeToString(Proto::ItemType(type)));
         QTest::newRow(name + " bare") << protoFile(type, false);
         QTest::newRow(name + " with records") << protoFile(type, true);
-        QTest::newRow(name + " with bytes after the body") << protoFile(type, true) + QByteArray("\x01\x02\x03", 3);
+        QTest::newRow(name + " with bytes after the body")
+            << protoFile(type, true) + QByteArray("\x01\x02\x03", 3);
     }
 }
 
@@ -92,7 +93,7 @@ void TestProtoBody::fieldsAfterSizedRecords_data()
 void TestProtoBody::fieldsAfterSizedRecords()
 {
     QFETCH(bool, withRecords);
-    for (std::uint32_t type : {1u, 2u, 3u, 17u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u}) {
+    for (std::uint32_t type : { 1u, 2u, 3u, 17u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u }) {
         Loaded loaded(protoFile(type, withRecords));
         if (const auto* movable = loaded.proto.asMovable()) {
             QCOMPARE(movable->internalIndex, sample::INTERNAL_INDEX);
@@ -158,11 +159,11 @@ void TestProtoBody::positionsWithRecordsAbsent()
     }
     const QByteArray file = written(loaded.proto);
     QCOMPARE(file.size() - BODY, bodyLength);
-    for (int position : {75, 95, 107}) {
+    for (int position : { 75, 95, 107 }) {
         if (loaded.proto.asStatic())
             QCOMPARE(int32At(file, BODY + position), position);
     }
-    for (int position : {117, 132, 196}) {
+    for (int position : { 117, 132, 196 }) {
         if (loaded.proto.asMovable())
             QCOMPARE(int32At(file, BODY + position), position);
     }
@@ -218,10 +219,11 @@ void TestProtoBody::truncatedFileReadsZeros_data()
     QTest::addColumn<std::int32_t>("internalIndex");
     QTest::addColumn<std::int32_t>("hitPoints");
     QTest::newRow("portal cut before hit points") << 1 << BODY + 95 << sample::INTERNAL_INDEX << 0;
-    QTest::newRow("portal cut inside hit points") << 1 << BODY + 97 << sample::INTERNAL_INDEX << (sample::HIT_POINTS & 0xFFFF);
+    QTest::newRow("portal cut inside hit points")
+        << 1 << BODY + 97 << sample::INTERNAL_INDEX << (sample::HIT_POINTS & 0xFFFF);
     QTest::newRow("portal cut at the body") << 1 << BODY << 0 << 0;
-    QTest::newRow("gold cut before spells mana") << 8 << BODY + 196 << sample::INTERNAL_INDEX
-                                                 << sample::HIT_POINTS;
+    QTest::newRow("gold cut before spells mana")
+        << 8 << BODY + 196 << sample::INTERNAL_INDEX << sample::HIT_POINTS;
 }
 
 void TestProtoBody::truncatedFileReadsZeros()
@@ -253,9 +255,9 @@ void TestProtoBody::oversizedRecordsRefused_data()
     ProtoBytes damages;
     damages.header(Proto::ITEM_TRAP);
     damages.kept(29).absent().absent().absent().kept(29).absent().kept(49);
-    damages.damages(0x3F, {1, 2, 3, 4, 5, 6});
-    QTest::newRow("six damages") << damages.bytes
-                                 << "Proto::load() failed: Damages count 6 above 5 at offset 180 in sample.pro\n";
+    damages.damages(0x3F, { 1, 2, 3, 4, 5, 6 });
+    QTest::newRow("six damages")
+        << damages.bytes << "Proto::load() failed: Damages count 6 above 5 at offset 180 in sample.pro\n";
     ProtoBytes scripts;
     scripts.header(Proto::ITEM_KEY);
     scripts.kept(33).absent().absent().absent().kept(29).absent().kept(49).absent();
@@ -263,8 +265,8 @@ void TestProtoBody::oversizedRecordsRefused_data()
     for (int p = 0; p < 37; ++p)
         points << p;
     scripts.scripts(points);
-    QTest::newRow("37 scripts") << scripts.bytes
-                                << "Proto::load() failed: Scripts count 37 above 36 at offset 185 in sample.pro\n";
+    QTest::newRow("37 scripts")
+        << scripts.bytes << "Proto::load() failed: Scripts count 37 above 36 at offset 185 in sample.pro\n";
     ProtoBytes overflow;
     overflow.header(Proto::ITEM_PORTAL).kept(29).u8(1).u32(0x10000).u32(0x10000).kept(4).kept(64);
     QTest::newRow("optional size beyond 32 bits")
@@ -273,9 +275,9 @@ void TestProtoBody::oversizedRecordsRefused_data()
            "sample.pro\n";
     QByteArray cutOptional = protoFile(Proto::ITEM_PORTAL, true);
     cutOptional.truncate(BODY + 29 + 13 + 14);
-    QTest::newRow("optional cut off")
-        << cutOptional
-        << "Proto::load() failed: Optional of 3 x 5 bytes beyond the end of the file at offset 98 in sample.pro\n";
+    QTest::newRow("optional cut off") << cutOptional
+                                      << "Proto::load() failed: Optional of 3 x 5 bytes beyond the end of "
+                                         "the file at offset 98 in sample.pro\n";
 }
 
 // Nothing is read past the arrays of Damages and Scripts or past the end of

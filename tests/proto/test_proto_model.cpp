@@ -1,7 +1,7 @@
-#include "TestFiles.h"
 #include "Proto.h"
 #include "ProtoBytes.h"
 #include "RealData.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,11 +69,14 @@ void TestProtoModel::refusedLoads_data()
     QTest::newRow("no such file") << QByteArray() << "Proto::load() failed: can't open %1\n" << false;
     QTest::newRow("empty file") << QByteArray("") << "Proto::load() failed: wrong signature.\n" << false;
     QTest::newRow("signature 120") << QByteArray("\x78\0\0\0", 4) + protoFile(0, false).mid(4)
-                                   << "Proto::load() failed: wrong signature.\n" << false;
+                                   << "Proto::load() failed: wrong signature.\n"
+                                   << false;
     QTest::newRow("item type 18") << ProtoBytes().header(18).bytes + QByteArray(400, '\0')
-                                  << "Read method unimplemented fot ItemType: 18\n" << true;
-    QTest::newRow("item type FF FF FF FF") << ProtoBytes().header(0xFFFFFFFF).bytes
-                                           << "Read method unimplemented fot ItemType: -1\n" << true;
+                                  << "Read method unimplemented fot ItemType: 18\n"
+                                  << true;
+    QTest::newRow("item type FF FF FF FF")
+        << ProtoBytes().header(0xFFFFFFFF).bytes << "Read method unimplemented fot ItemType: -1\n"
+        << true;
 }
 
 void TestProtoModel::refusedLoads()
@@ -152,10 +155,10 @@ void TestProtoModel::accessorsFollowTheBodyClass()
     QCOMPARE(model.proto.read(in, "x.pro"), 1);
     QString found;
     const Proto& p = model.proto;
-    for (auto [letter, present] : {std::pair {'W', p.asWall() != nullptr}, {'S', p.asStatic() != nullptr},
-                                   {'M', p.asMovable() != nullptr}, {'w', p.asWeapon() != nullptr},
-                                   {'a', p.asArmor() != nullptr}, {'s', p.asScroll() != nullptr},
-                                   {'c', p.asSchematic() != nullptr}}) {
+    for (auto [letter, present] : { std::pair { 'W', p.asWall() != nullptr },
+             { 'S', p.asStatic() != nullptr }, { 'M', p.asMovable() != nullptr },
+             { 'w', p.asWeapon() != nullptr }, { 'a', p.asArmor() != nullptr },
+             { 's', p.asScroll() != nullptr }, { 'c', p.asSchematic() != nullptr } }) {
         if (present)
             found += QChar(letter);
     }
@@ -168,7 +171,7 @@ void TestProtoModel::accessorsFollowTheBodyClass()
 void TestProtoModel::roundTripOnDiskEveryItemType()
 {
     for (std::uint32_t type = 0; type <= 17; ++type) {
-        for (bool withRecords : {false, true}) {
+        for (bool withRecords : { false, true }) {
             const QByteArray file = protoFile(type, withRecords) + QByteArray("tail");
             QVERIFY(writeFile(path("in.pro"), file));
             Model model;
@@ -227,7 +230,7 @@ void TestProtoModel::everyFileRoundTrips_data()
 {
     QTest::addColumn<QString>("file");
     const QDir sample(TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data/proto");
-    const QStringList samples = sample.entryList({"*.pro"}, QDir::Files, QDir::Name);
+    const QStringList samples = sample.entryList({ "*.pro" }, QDir::Files, QDir::Name);
     QVERIFY(samples.size() >= 12);
     for (const QString& name : samples)
         QTest::newRow(qPrintable("sample " + name)) << sample.filePath(name);

@@ -1,4 +1,3 @@
-#include "TestFiles.h"
 #include "HexWidget.h"
 #include "ModalAnswer.h"
 #include "Proto.h"
@@ -7,6 +6,7 @@
 #include "ProtoScriptsWidget.h"
 #include "ProtoWidget.h"
 #include "RealData.h"
+#include "TestFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>

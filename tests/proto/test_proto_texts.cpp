@@ -17,14 +17,12 @@ private slots:
 using Naming = std::string (*)(std::uint32_t);
 
 // Each enumeration's function, called with a plain number.
-template <class Enum, std::string (*function)(Enum)>
-std::string named(std::uint32_t value)
+template <class Enum, std::string (*function)(Enum)> std::string named(std::uint32_t value)
 {
     return function(Enum(value));
 }
 
-template <class Enum, std::string (*function)(Enum)>
-Naming naming()
+template <class Enum, std::string (*function)(Enum)> Naming naming()
 {
     return &named<Enum, function>;
 }
@@ -55,18 +53,21 @@ void TestProtoTexts::texts_data()
                                      << "Critical miss";
     QTest::newRow("script point 11") << naming<Proto::ScriptPoint, Proto::scriptPointToString>() << 11u
                                      << "Catching thieving PC";
-    QTest::newRow("social class 10") << naming<Proto::SocialClass, Proto::socialClassToString>() << 10u << "Bandit";
-    QTest::newRow("scroll type 5") << naming<Proto::ScrollType, Proto::scrollTypeToString>() << 5u << "Schema";
+    QTest::newRow("social class 10") << naming<Proto::SocialClass, Proto::socialClassToString>() << 10u
+                                     << "Bandit";
+    QTest::newRow("scroll type 5") << naming<Proto::ScrollType, Proto::scrollTypeToString>() << 5u
+                                   << "Schema";
     QTest::newRow("cloth type 13") << naming<Proto::ClothType, Proto::clothTypeToString>() << 13u << "Locket";
-    QTest::newRow("weapon type 6") << naming<Proto::WeaponType, Proto::weaponTypeToString>() << 6u << "TH Sword";
+    QTest::newRow("weapon type 6") << naming<Proto::WeaponType, Proto::weaponTypeToString>() << 6u
+                                   << "TH Sword";
     QTest::newRow("critical miss 8") << naming<Proto::CriticalMiss, Proto::criticalMissToString>() << 8u
                                      << "Electricity";
     // Past the end of a table: an empty text, nothing read beyond it.
     QTest::newRow("item type 18") << itemType << 18u << "";
     QTest::newRow("ammo 4") << ammoType << 4u << "";
     QTest::newRow("script point 36") << naming<Proto::ScriptPoint, Proto::scriptPointToString>() << 36u << "";
-    QTest::newRow("material 0xFFFFFFFF") << naming<Proto::MaterialType, Proto::materialTypeToString>()
-                                         << 0xFFFFFFFFu << "";
+    QTest::newRow("material 0xFFFFFFFF")
+        << naming<Proto::MaterialType, Proto::materialTypeToString>() << 0xFFFFFFFFu << "";
 }
 
 void TestProtoTexts::texts()

@@ -14,10 +14,10 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
-#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -69,8 +69,7 @@ void configure(MainWindow& window, const std::function<void(QDialog*)>& steps)
 
 } // namespace
 
-class TestMainWindow : public QObject
-{
+class TestMainWindow : public QObject {
     Q_OBJECT
 
     QTemporaryDir workDir;
@@ -83,9 +82,10 @@ private slots:
         QVERIFY(QDir::setCurrent(workDir.path()));
         gameA = workDir.path() + "/gameA";
         gameB = workDir.path() + "/gameB";
-        makeGame(gameA, {"data/scr/one.scr", "data/mes/b.mes", "data/mes/A.mes", "data/rules/r.mes",
-                         "data/dlg/talk.dlg", "data/proto/p.pro"});
-        makeGame(gameB, {"data/scr/two.scr"});
+        makeGame(gameA,
+            { "data/scr/one.scr", "data/mes/b.mes", "data/mes/A.mes", "data/rules/r.mes", "data/dlg/talk.dlg",
+                "data/proto/p.pro" });
+        makeGame(gameB, { "data/scr/two.scr" });
         QVERIFY(QDir().mkpath("data/art/critters"));
         QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
             .setValue(QStringLiteral("Directories/BaseDir"), gameA);
@@ -98,26 +98,27 @@ private slots:
         auto* tabs = window.findChild<QTabWidget*>("tabWidget");
         QCOMPARE(tabs->count(), 5);
         QCOMPARE(tabs->currentIndex(), 0);
-        const QStringList titles = {"Script", "Mes", "Dialogue", "Art", "Proto"};
-        const QStringList editors = {"ScriptWidget", "MesWidget", "DialogueEditWidgetClass", "ArtWidget", "ProtoWidget"};
+        const QStringList titles = { "Script", "Mes", "Dialogue", "Art", "Proto" };
+        const QStringList editors
+            = { "ScriptWidget", "MesWidget", "DialogueEditWidgetClass", "ArtWidget", "ProtoWidget" };
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(tabs->tabText(i), titles[i]);
             QVERIFY2(tabs->widget(i)->findChild<QWidget*>(editors[i]), qPrintable(editors[i]));
         }
 
-        QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList{"one.scr"});
-        QCOMPARE(listed(window.findChild<QListWidget*>("protoList")), QStringList{"p.pro"});
+        QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList { "one.scr" });
+        QCOMPARE(listed(window.findChild<QListWidget*>("protoList")), QStringList { "p.pro" });
         auto* tree = window.findChild<QTreeWidget*>("treeMes");
         QCOMPARE(tree->topLevelItemCount(), 5);
-        const QStringList groups = {"MES", "RULES", "SEMES", "OEMES", "DLG"};
+        const QStringList groups = { "MES", "RULES", "SEMES", "OEMES", "DLG" };
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(tree->topLevelItem(i)->text(0), groups[i]);
             QVERIFY(tree->topLevelItem(i)->isExpanded());
         }
-        QCOMPARE(group(tree, 0), QStringList({"A.mes", "b.mes"}));
-        QCOMPARE(group(tree, 1), QStringList{"r.mes"});
+        QCOMPARE(group(tree, 0), QStringList({ "A.mes", "b.mes" }));
+        QCOMPARE(group(tree, 1), QStringList { "r.mes" });
         QVERIFY(group(tree, 2).isEmpty());
-        QCOMPARE(group(tree, 4), QStringList{"talk.dlg"});
+        QCOMPARE(group(tree, 4), QStringList { "talk.dlg" });
         QVERIFY(!tree->currentItem());
         QVERIFY(window.findChild<QListWidget*>("listScripts")->selectedItems().isEmpty());
 
@@ -151,14 +152,15 @@ private slots:
             QCOMPARE(edit->text(), gameB);
             clickButton(options, QDialogButtonBox::Cancel);
         });
-        QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList{"two.scr"});
+        QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList { "two.scr" });
         QVERIFY(group(window.findChild<QTreeWidget*>("treeMes"), 0).isEmpty());
-        QCOMPARE(QSettings("Tomewick.ini", QSettings::IniFormat).value("Directories/BaseDir").toString(), gameB);
+        QCOMPARE(
+            QSettings("Tomewick.ini", QSettings::IniFormat).value("Directories/BaseDir").toString(), gameB);
 
         // Reopening without a change reloads nothing: a file added since stays unlisted.
         touch(gameB + "/data/scr/three.scr");
         configure(window, [](QDialog* options) { clickButton(options, QDialogButtonBox::Ok); });
-        QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList{"two.scr"});
+        QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList { "two.scr" });
         QFile::remove(gameB + "/data/scr/three.scr");
     }
 
@@ -176,7 +178,7 @@ private slots:
             QCOMPARE(edit->text(), gameA);
             clickButton(options, QDialogButtonBox::Cancel);
         });
-        QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList{"one.scr"});
+        QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList { "one.scr" });
     }
 
     void checkBoxesAreNeverKept()
@@ -208,7 +210,8 @@ private slots:
         QEvent languageChange(QEvent::LanguageChange);
         QApplication::sendEvent(&about, &languageChange);
         QCOMPARE(version->text(), QStringLiteral("0.8"));
-        QVERIFY(about.findChild<QWidget*>("textBrowser")->property("plainText").toString().contains("Tomewick"));
+        QVERIFY(
+            about.findChild<QWidget*>("textBrowser")->property("plainText").toString().contains("Tomewick"));
     }
 
     void aboutOpensFromTheMenuAndCloses()
@@ -225,7 +228,7 @@ private slots:
     void choosingAFileOpensItInItsEditor()
     {
         const QString game = workDir.path() + "/gameC";
-        makeGame(game, {"data/scr/00012talk.scr", "data/rules/r.mes", "data/dlg/old.dlg"});
+        makeGame(game, { "data/scr/00012talk.scr", "data/rules/r.mes", "data/dlg/old.dlg" });
         auto write = [&](const QString& file, const QByteArray& bytes) {
             QFile out(game + "/" + file);
             QVERIFY(out.open(QIODevice::WriteOnly));
@@ -261,7 +264,7 @@ private slots:
         const QString game = workDir.path() + "/gameD";
         QVERIFY(QDir().mkpath(game + "/data/proto"));
         QVERIFY(QFile::copy(TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data/proto/001020 - Wall.pro",
-                            game + "/data/proto/wall.pro"));
+            game + "/data/proto/wall.pro"));
         QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
             .setValue(QStringLiteral("Directories/BaseDir"), game);
 
@@ -277,7 +280,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath("data/art/items"));
         const QString sample = TOMEWICK_TEST_DATA_DIR "/../../examples/sample/data/art/items/coin.art";
-        for (const char* name : {"items/Coin.ART", "items/coin.art.bak"}) {
+        for (const char* name : { "items/Coin.ART", "items/coin.art.bak" }) {
             QFile::remove(QStringLiteral("data/art/") + name);
             QVERIFY(QFile::copy(sample, QStringLiteral("data/art/") + name));
         }

@@ -29,8 +29,7 @@ QString storedBaseDir()
 
 } // namespace
 
-class TestManager : public QObject
-{
+class TestManager : public QObject {
     Q_OBJECT
 
     QTemporaryDir workDir;
@@ -83,15 +82,15 @@ private slots:
         touch(scr + "w.scr", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         QVERIFY(QFile::link(scr + "b.scr", scr + "y.scr"));
         const QString mes = workDir.path() + "/game/data/mes/";
-        for (const char* name : {"c.mes", "a.mes", "B.mes"})
+        for (const char* name : { "c.mes", "a.mes", "B.mes" })
             touch(mes + name);
 
         arcanum::Manager manager;
         QVERIFY(manager.setBaseDir(workDir.path() + "/game"));
         manager.reloadAll();
-        QCOMPARE(manager.mesFiles, QStringList({"a.mes", "B.mes", "c.mes"}));
+        QCOMPARE(manager.mesFiles, QStringList({ "a.mes", "B.mes", "c.mes" }));
         // A read-only file is one this user may not write; root may write it.
-        QStringList scripts = {"b.scr", "FOO.SCR"};
+        QStringList scripts = { "b.scr", "FOO.SCR" };
         if (QFileInfo(scr + "w.scr").isWritable())
             scripts << "w.scr";
         QCOMPARE(manager.scriptFiles, scripts);
@@ -108,7 +107,7 @@ private slots:
         QCOMPARE(manager.getBaseDirPath(), absolute);
         QCOMPARE(storedBaseDir(), absolute);
 
-        for (const QString& refused : {QStringLiteral("no/such/dir"), QString()}) {
+        for (const QString& refused : { QStringLiteral("no/such/dir"), QString() }) {
             QVERIFY(!manager.setBaseDir(refused));
             QCOMPARE(manager.getBaseDirPath(), absolute);
             QCOMPARE(storedBaseDir(), absolute);

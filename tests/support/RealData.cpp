@@ -17,7 +17,7 @@ QStringList realDataFiles(const QString& subFolder, const QString& pattern)
         return {};
     QDir dir(root + "/" + subFolder);
     QStringList paths;
-    for (const QString& name : dir.entryList({pattern}, QDir::Files, QDir::Name))
+    for (const QString& name : dir.entryList({ pattern }, QDir::Files, QDir::Name))
         paths << dir.absoluteFilePath(name);
     return paths;
 }

@@ -19,8 +19,8 @@ QByteArray toCrLf(const QByteArray& text);
 } // namespace testsupport
 
 // Skips the current test function when no real data is configured.
-#define TOMEWICK_REQUIRE_REAL_DATA()                                                   \
-    do {                                                                               \
-        if (testsupport::realDataDir().isEmpty())                                      \
-            QSKIP("TOMEWICK_REAL_DATA is not set");                                    \
+#define TOMEWICK_REQUIRE_REAL_DATA()                                                                         \
+    do {                                                                                                     \
+        if (testsupport::realDataDir().isEmpty())                                                            \
+            QSKIP("TOMEWICK_REAL_DATA is not set");                                                          \
     } while (false)
