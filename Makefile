@@ -22,7 +22,7 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	cd $(SAMPLE) && $(CURDIR)/$(BUILD)/src/shell/tomewick
+	cd $(SAMPLE) && $(CURDIR)/$(BUILD)/src/app/tomewick
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,175 @@
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "ArcanumConstants.h"
+#include "ArtWidget.h"
+#include "DialogAbout.h"
+#include "DialogOptions.h"
+#include "DialogueEditWidget.h"
+#include "EmbeddedImages.h"
+#include "GuiSettings.h"
+#include "MesWidget.h"
+#include "ProtoWidget.h"
+#include "ScriptWidget.h"
+
+#include <QFileSystemModel>
+
+namespace {
+
+// Group texts of the message-file tree, each paired with its folder.
+const QString MES_ITEM = QObject::tr("MES");
+const QString RULES_ITEM = QObject::tr("RULES");
+const QString SEMES_ITEM = QObject::tr("SEMES");
+const QString OEMES_ITEM = QObject::tr("OEMES");
+const QString DLG_ITEM = QObject::tr("DLG");
+
+// The groups in the order the tree shows them, each with its folder and the
+// manager's list of its files.
+struct MesGroup {
+    const QString& text;
+    const QString& folder;
+    QStringList arcanum::Manager::*files;
+};
+const MesGroup MES_GROUPS[] = {
+    { MES_ITEM, arcanum::MES_DIR, &arcanum::Manager::mesFiles },
+    { RULES_ITEM, arcanum::RULES_DIR, &arcanum::Manager::rulesFiles },
+    { SEMES_ITEM, arcanum::SEMES_DIR, &arcanum::Manager::semesFiles },
+    { OEMES_ITEM, arcanum::OEMES_DIR, &arcanum::Manager::oemesFiles },
+    { DLG_ITEM, arcanum::DLG_DIR, &arcanum::Manager::dlgFiles },
+};
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::MainWindowClass>())
+{
+    // The window icon that main sets comes from the embedded images.
+    registerEmbeddedImages();
+    ui->setupUi(this);
+    setFont(gui::getGenericFont());
+    manager.reloadAll();
+
+    scriptWidget = new ScriptWidget;
+    scriptWidget->setMinimumHeight(280);
+    ui->scriptsRightLayout->addWidget(scriptWidget);
+
+    // Filling the lists selects nothing, so no editor loads a file at start.
+    updateFileList();
+
+    mesWidget = new MesWidget(nullptr, QCoreApplication::translate("MesWidget", "UTF-8"));
+    ui->mesLayout->addWidget(mesWidget);
+
+    // The dialogue editor opens and saves its files itself.
+    dialogueWidget = new DialogueEditWidget;
+    ui->verticalLayout_9->addWidget(dialogueWidget);
+
+    // The art tree shows file names only.
+    class ArtModel : public QFileSystemModel {
+    public:
+        int columnCount(const QModelIndex& = QModelIndex()) const override { return 1; }
+    };
+    auto* artModel = new ArtModel;
+    artModel->setParent(this);
+    // The tree is rooted below the working directory, not the base directory,
+    // and is never re-rooted.
+    const QString artRoot = QDir::currentPath() + "/" + QString::fromStdString(arcanum::ART_DIR);
+    artModel->setRootPath(artRoot);
+    artModel->sort(0);
+    ui->artTree->setModel(artModel);
+    ui->artTree->setRootIndex(artModel->index(artRoot));
+
+    artWidget = new ArtWidget;
+    ui->artLayout->addWidget(artWidget);
+
+    protoWidget = new ProtoWidget;
+    ui->protoLayout->addWidget(protoWidget);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::updateFileList()
+{
+    ui->listScripts->clear();
+    ui->listScripts->addItems(manager.scriptFiles);
+
+    ui->treeMes->clear();
+    for (const MesGroup& group : MES_GROUPS)
+        addToMesTable({ group.text }, manager.*group.files);
+
+    ui->protoList->clear();
+    ui->protoList->addItems(manager.protoFiles);
+}
+
+void MainWindow::addToMesTable(QStringList header, const QStringList& files)
+{
+    auto* group = new QTreeWidgetItem(header);
+    for (const QString& name : files)
+        group->addChild(new QTreeWidgetItem(QStringList { name }));
+    ui->treeMes->addTopLevelItem(group);
+    group->setExpanded(true);
+}
+
+void MainWindow::on_actionConfigure_triggered()
+{
+    const QString before = manager.getBaseDirPath();
+    DialogOptions options(this, &manager);
+    options.exec();
+    if (manager.getBaseDirPath() != before) {
+        manager.reloadAll();
+        updateFileList();
+    }
+}
+
+void MainWindow::on_actionExit_triggered()
+{
+    close();
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    DialogAbout about(this);
+    about.exec();
+}
+
+void MainWindow::on_listScripts_itemSelectionChanged()
+{
+    const QListWidgetItem* current = ui->listScripts->currentItem();
+    if (!current)
+        return;
+    scriptWidget->loadScript(manager.getBaseDirPath() + "/" + arcanum::SCRIPTS_DIR + current->text());
+}
+
+void MainWindow::on_treeMes_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem*)
+{
+    // Only file items load: they have a group above them and nothing below.
+    if (!current || !current->parent() || current->childCount() > 0)
+        return;
+    const QString groupText = current->parent()->text(0);
+    for (const MesGroup& group : MES_GROUPS) {
+        if (groupText == group.text) {
+            mesWidget->loadMes(manager.getBaseDirPath() + "/" + group.folder + current->text(0));
+            return;
+        }
+    }
+}
+
+void MainWindow::on_artTree_activated(QModelIndex index)
+{
+    auto* model = qobject_cast<QFileSystemModel*>(ui->artTree->model());
+    if (!model)
+        return;
+    const QFileInfo info = model->fileInfo(index);
+    if (info.isDir() || info.suffix().toUpper() != QLatin1String("ART"))
+        return;
+    artWidget->loadArt(QFile::encodeName(info.filePath()).toStdString());
+}
+
+void MainWindow::on_protoList_itemSelectionChanged()
+{
+    const QListWidgetItem* current = ui->protoList->currentItem();
+    if (!current)
+        return;
+    const QString path = manager.getBaseDirPath() + "/" + arcanum::PROTO_DIR + current->text();
+    protoWidget->loadProto(QFile::encodeName(path).toStdString());
+}

@@ -1,0 +1,536 @@
+#include "Artfile.h"
+
+#include "LittleEndian.h"
+#include "RunLength.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <new>
+
+namespace arcanum {
+
+namespace {
+
+constexpr std::size_t HEADER_BYTES = Artfile::HEADER_WORDS * 4;
+constexpr std::size_t PALETTE_BYTES = sizeof(Artfile::Palette);
+constexpr std::size_t FRAME_HEADER_BYTES = 28;
+
+// Header words the model interprets; words 9 to 32 are carried through.
+enum HeaderWord : std::size_t {
+    KIND = 0,
+    SHAPE_1 = 1,
+    SHAPE_2 = 2,
+    FIRST_MARKER = 3,
+    ANIMATED = 7,
+    COUNT = 8,
+};
+
+// The one image count that has a kind word of its own.
+constexpr std::uint32_t SQUARE_IMAGES = 225;
+
+// A palette marker only has to be non-zero for a load to count its palette.
+// Palettes added to a file whose markers are all zero get this one.
+constexpr std::uint32_t ADDED_PALETTE_MARKER = 1;
+
+// 4096 x 4096, far more pixels than any sprite frame needs. Run-length data
+// can announce a frame far larger than its bytes; such a frame is not turned
+// into an image.
+constexpr std::uint64_t MAX_CONVERTED_PIXELS = std::uint64_t(1) << 24;
+
+static_assert(sizeof(Artfile::Palette) == 1024, "a palette is 256 four-byte colours");
+
+void report(const std::string& line)
+{
+    std::cout << line << std::endl;
+}
+
+// The frame header's fields in file order, walked by both reader and writer.
+template <typename ImageRef, typename Visit> void frameHeaderFields(ImageRef& image, Visit&& visit)
+{
+    visit(image.width);
+    visit(image.height);
+    visit(image.size);
+    visit(image.left);
+    visit(image.top);
+    visit(image.dx);
+    visit(image.dy);
+}
+
+// a * b * c, or the largest value when that does not fit in 64 bits.
+std::uint64_t checkedProduct(std::uint64_t a, std::uint64_t b, std::uint64_t c)
+{
+    std::uint64_t ab = 0;
+    std::uint64_t abc = 0;
+    if (__builtin_mul_overflow(a, b, &ab) || __builtin_mul_overflow(ab, c, &abc))
+        return std::numeric_limits<std::uint64_t>::max();
+    return abc;
+}
+
+// Walks the bytes of a file in order; each block is checked against the
+// bytes left before it is taken, so nothing is read or allocated beyond them.
+class Cursor {
+public:
+    Cursor(const std::shared_ptr<std::uint8_t[]>& file, std::uint64_t size, const std::string& origin)
+        : file(file)
+        , data(file.get())
+        , size(size)
+        , origin(origin)
+    {
+    }
+
+    std::uint64_t left() const { return size - offset; }
+
+    // The next `bytes` bytes, or null with a diagnostic when fewer are left.
+    const std::uint8_t* take(std::uint64_t bytes, const std::string& what)
+    {
+        if (bytes > left()) {
+            report("Cannot load " + origin + ": " + what + " at byte " + std::to_string(offset) + ": "
+                + std::to_string(bytes) + " bytes wanted, " + std::to_string(left()) + " left.");
+            return nullptr;
+        }
+        const std::uint8_t* block = data + offset;
+        offset += bytes;
+        return block;
+    }
+
+    // The next `bytes` bytes as a slice of the file, shared with it.
+    bool takeSlice(PixelBuffer& to, std::uint64_t bytes, const std::string& what)
+    {
+        std::uint8_t* first = data + offset;
+        if (!take(bytes, what))
+            return false;
+        to = PixelBuffer(file, first, bytes);
+        return true;
+    }
+
+private:
+    const std::shared_ptr<std::uint8_t[]>& file;
+    std::uint8_t* data;
+    std::uint64_t size;
+    const std::string& origin;
+    std::uint64_t offset = 0;
+};
+
+std::string frameName(std::size_t image, std::size_t frame)
+{
+    return "image " + std::to_string(image) + ", frame " + std::to_string(frame);
+}
+
+// Raw pixels into an image whose rows may be padded.
+void copyRows(const std::uint8_t* pixels, std::size_t width, QImage& image)
+{
+    std::uint8_t* bits = image.bits();
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine());
+    const auto height = static_cast<std::size_t>(image.height());
+    if (stride == width) {
+        std::memcpy(bits, pixels, width * height);
+        return;
+    }
+    for (std::size_t row = 0; row < height; ++row)
+        std::memcpy(bits + row * stride, pixels + row * width, width);
+}
+
+} // namespace
+
+Artfile::Image Artfile::Image::blank()
+{
+    Image image;
+    image.width = 16;
+    image.height = 16;
+    image.size = 256;
+    image.pixels = PixelBuffer(256, 0);
+    return image;
+}
+
+bool Artfile::shapeFits(std::uint32_t imageCount, std::uint32_t frameCount)
+{
+    return imageCount == 8 || frameCount == 1;
+}
+
+// ---- reading and writing ----
+
+bool Artfile::load(std::string path)
+{
+    std::ifstream in;
+    std::error_code error;
+    // A folder opens as a stream of unknown length that cannot be read.
+    if (!std::filesystem::is_directory(path, error))
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        report("Cannot open file: " + path);
+        return false;
+    }
+    return read(in, path);
+}
+
+bool Artfile::read(std::istream& in, const std::string& origin)
+{
+    // One read of the whole file, whose length bounds every allocation below.
+    const std::streamoff start = in.tellg();
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    in.seekg(start);
+    if (start < 0 || end < start || !in) {
+        report("Cannot load " + origin + ": cannot tell the length of the file.");
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(end - start);
+    const std::shared_ptr<std::uint8_t[]> file(
+        new (std::nothrow) std::uint8_t[std::max<std::size_t>(size, 1)]);
+    if (!file) {
+        report("Cannot load " + origin + ": the file is too large to hold.");
+        return false;
+    }
+    in.read(reinterpret_cast<char*>(file.get()), static_cast<std::streamsize>(size));
+    if (static_cast<std::size_t>(in.gcount()) != size) {
+        report("Cannot load " + origin + ": reading the file failed.");
+        return false;
+    }
+    return parse(file, size, origin);
+}
+
+bool Artfile::parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, const std::string& origin)
+{
+    Cursor input(file, size, origin);
+    Artfile sprite;
+    const std::uint8_t* block = input.take(HEADER_BYTES, "the header");
+    if (!block)
+        return false;
+    std::memcpy(sprite.header.data(), block, HEADER_BYTES);
+
+    const auto& word = sprite.header;
+    sprite.paletteCount = word[6] ? 4 : word[5] ? 3 : word[4] ? 2 : 1;
+    sprite.paletteMarker = word[FIRST_MARKER + sprite.paletteCount - 1];
+    sprite.animated = word[ANIMATED];
+    const bool eightImages = word[KIND] == 0 || word[KIND] == 2;
+    sprite.imageCount = eightImages ? 8 : word[COUNT];
+    sprite.frameCount = eightImages ? word[COUNT] : 1;
+
+    for (std::uint32_t p = 0; p < sprite.paletteCount; ++p) {
+        if (!(block = input.take(PALETTE_BYTES, "palette " + std::to_string(p))))
+            return false;
+        std::memcpy(sprite.palettes[p].data(), block, PALETTE_BYTES);
+    }
+
+    const std::uint64_t headerBytes
+        = checkedProduct(sprite.imageCount, sprite.frameCount, FRAME_HEADER_BYTES);
+    const std::uint8_t* record = input.take(headerBytes,
+        std::to_string(sprite.imageCount) + " x " + std::to_string(sprite.frameCount) + " frame headers");
+    if (!record)
+        return false;
+    sprite.images.resize(sprite.imageCount);
+    for (auto& image : sprite.images) {
+        image.resize(sprite.frameCount);
+        for (Image& frame : image)
+            frameHeaderFields(frame, [&record](auto& field) {
+                std::memcpy(&field, record, sizeof field);
+                record += sizeof field;
+            });
+    }
+
+    for (std::size_t i = 0; i < sprite.images.size(); ++i)
+        for (std::size_t f = 0; f < sprite.images[i].size(); ++f) {
+            Image& frame = sprite.images[i][f];
+            if (!input.takeSlice(frame.pixels, frame.size, "the pixels of " + frameName(i, f)))
+                return false;
+        }
+    input.takeSlice(sprite.trailing, input.left(), "the bytes after the last frame");
+
+    *this = std::move(sprite);
+    return true;
+}
+
+QByteArray Artfile::toBytes() const
+{
+    QByteArray bytes;
+    bytes.append(reinterpret_cast<const char*>(header.data()), HEADER_BYTES);
+    bytes.append(reinterpret_cast<const char*>(palettes.data()), paletteCount * PALETTE_BYTES);
+    for (const auto& image : images)
+        for (const Image& frame : image)
+            frameHeaderFields(frame, [&bytes](const auto& field) {
+                bytes.append(reinterpret_cast<const char*>(&field), sizeof field);
+            });
+    for (const auto& image : images)
+        for (const Image& frame : image)
+            bytes.append(reinterpret_cast<const char*>(frame.pixels.data()), frame.pixels.size());
+    bytes.append(reinterpret_cast<const char*>(trailing.data()), trailing.size());
+    return bytes;
+}
+
+bool Artfile::save(const QString& path) const
+{
+    if (images.empty()) {
+        report("Cannot save: Artfile is empty.");
+        return false;
+    }
+    if (!framesMatchSizes())
+        return false;
+    const std::string name = QFile::encodeName(path).toStdString();
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) {
+        report("Cannot open file: " + name);
+        return false;
+    }
+    const QByteArray bytes = toBytes();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        report("Cannot write file: " + name);
+        return false;
+    }
+    return true;
+}
+
+// A frame whose size word disagrees with its pixels would shift every later
+// frame when the file is read back.
+bool Artfile::framesMatchSizes() const
+{
+    for (std::size_t i = 0; i < images.size(); ++i)
+        for (std::size_t f = 0; f < images[i].size(); ++f) {
+            const Image& frame = images[i][f];
+            if (frame.pixels.size() != frame.size) {
+                report("Cannot save: " + frameName(i, f) + " holds " + std::to_string(frame.pixels.size())
+                    + " pixel bytes but its size says " + std::to_string(frame.size) + ".");
+                return false;
+            }
+        }
+    return true;
+}
+
+bool Artfile::combHeader()
+{
+    header[FIRST_MARKER] = paletteMarker;
+    for (std::uint32_t p = 1; p < MAX_PALETTES; ++p)
+        header[FIRST_MARKER + p] = p < paletteCount ? paletteMarker : 0;
+    header[ANIMATED] = animated;
+    if (imageCount == 8) {
+        header[KIND] = 0;
+        header[COUNT] = frameCount;
+    } else if (imageCount == SQUARE_IMAGES) {
+        header[KIND] = 5;
+        header[SHAPE_1] = 8;
+        header[SHAPE_2] = 8;
+        header[ANIMATED] = SQUARE_IMAGES - 1;
+        header[COUNT] = SQUARE_IMAGES;
+    } else {
+        header[KIND] = 1;
+        header[COUNT] = imageCount;
+    }
+    return true;
+}
+
+// ---- palettes ----
+
+Artfile::Palette* Artfile::getPalette(std::uint32_t paletteIndex)
+{
+    return const_cast<Palette*>(static_cast<const Artfile*>(this)->getPalette(paletteIndex));
+}
+
+const Artfile::Palette* Artfile::getPalette(std::uint32_t paletteIndex) const
+{
+    if (paletteIndex >= paletteCount) {
+        report("Cannot getPalette(): wrong palette index requested.");
+        return nullptr;
+    }
+    return &palettes[paletteIndex];
+}
+
+bool Artfile::setPalette(std::uint32_t paletteIndex, const Palette& colours)
+{
+    if (paletteIndex >= paletteCount) {
+        report("Cannot setPalette(): wrong palette index requested.");
+        return false;
+    }
+    palettes[paletteIndex] = colours;
+    return true;
+}
+
+bool Artfile::newPalette(std::uint32_t paletteIndex)
+{
+    if (paletteCount >= MAX_PALETTES)
+        return false;
+    const Palette* source = getPalette(paletteIndex);
+    if (!source)
+        return false;
+    palettes[paletteCount] = *source;
+    ++paletteCount;
+    // A zero marker would make the next load see one palette only.
+    if (paletteMarker == 0)
+        paletteMarker = ADDED_PALETTE_MARKER;
+    return combHeader();
+}
+
+bool Artfile::deletePalette(std::uint32_t paletteIndex)
+{
+    if (paletteIndex >= paletteCount)
+        return false;
+    // The header cannot say "no palette": a load always reads at least one.
+    if (paletteCount == 1) {
+        report("Cannot deletePalette(): a sprite keeps at least one palette.");
+        return false;
+    }
+    for (std::uint32_t p = paletteIndex; p + 1 < paletteCount; ++p)
+        palettes[p] = palettes[p + 1];
+    --paletteCount;
+    return combHeader();
+}
+
+// ---- images and frames ----
+
+Artfile::Image* Artfile::getImage(std::uint32_t imageIndex, std::uint32_t frameIndex)
+{
+    return const_cast<Image*>(static_cast<const Artfile*>(this)->getImage(imageIndex, frameIndex));
+}
+
+const Artfile::Image* Artfile::getImage(std::uint32_t imageIndex, std::uint32_t frameIndex) const
+{
+    if (imageIndex >= imageCount || frameIndex >= frameCount) {
+        report("Cannot getImage(): wrong frame requested.");
+        return nullptr;
+    }
+    return &images[imageIndex][frameIndex];
+}
+
+bool Artfile::refuseShape(const char* operation, std::uint32_t images, std::uint32_t frames) const
+{
+    report(std::string("Cannot ") + operation + ": the file header cannot hold " + std::to_string(images)
+        + " images of " + std::to_string(frames) + " frames.");
+    return false;
+}
+
+bool Artfile::newImage()
+{
+    if (!shapeFits(imageCount + 1, frameCount))
+        return refuseShape("newImage()", imageCount + 1, frameCount);
+    images.emplace_back(frameCount, Image::blank());
+    ++imageCount;
+    return combHeader();
+}
+
+bool Artfile::deleteImage(std::uint32_t imageIndex)
+{
+    if (imageIndex >= imageCount)
+        return false;
+    if (!shapeFits(imageCount - 1, frameCount))
+        return refuseShape("deleteImage()", imageCount - 1, frameCount);
+    images.erase(images.begin() + imageIndex);
+    --imageCount;
+    return combHeader();
+}
+
+bool Artfile::newFrame()
+{
+    if (!shapeFits(imageCount, frameCount + 1))
+        return refuseShape("newFrame()", imageCount, frameCount + 1);
+    for (auto& image : images)
+        image.push_back(Image::blank());
+    ++frameCount;
+    return combHeader();
+}
+
+bool Artfile::deleteFrame(std::uint32_t frameIndex)
+{
+    if (frameIndex >= frameCount)
+        return false;
+    if (!shapeFits(imageCount, frameCount - 1))
+        return refuseShape("deleteFrame()", imageCount, frameCount - 1);
+    for (auto& image : images)
+        image.erase(image.begin() + frameIndex);
+    --frameCount;
+    return combHeader();
+}
+
+void Artfile::clear()
+{
+    images.clear();
+    trailing = PixelBuffer();
+    paletteCount = 1;
+    imageCount = 0;
+    frameCount = 0;
+}
+
+// ---- pixel conversion ----
+
+bool Artfile::convertTo(
+    QImage& target, std::uint32_t paletteIndex, std::uint32_t imageIndex, std::uint32_t frameIndex) const
+{
+    if (images.empty()) {
+        report("Cannot convertTo: Artfile is empty.");
+        return false;
+    }
+    if (paletteIndex >= paletteCount) {
+        report("Cannot convertTo: wrong palette requested.");
+        return false;
+    }
+    const Image* frame = getImage(imageIndex, frameIndex);
+    if (!frame) {
+        report("Cannot convertTo: wrong frame requested.");
+        return false;
+    }
+    if (frame->pixels.size() != frame->size) {
+        report("Cannot convertTo: the frame's pixels do not match its size.");
+        return false;
+    }
+    // In 64 bits, so that a product that wraps round in 32 bits is not taken
+    // for the size of raw pixels.
+    const std::uint64_t pixelCount = std::uint64_t(frame->width) * frame->height;
+    if (pixelCount > MAX_CONVERTED_PIXELS) {
+        report("Cannot convertTo: frame too large.");
+        return false;
+    }
+    QImage image(int(frame->width), int(frame->height), QImage::Format_Indexed8);
+    if (image.isNull() && pixelCount > 0) {
+        report("Cannot convertTo: frame too large.");
+        return false;
+    }
+
+    QList<QRgb> colours(256);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = 0xFF000000u | (palettes[paletteIndex][i] & 0x00FFFFFFu);
+    image.setColorTable(colours);
+
+    // A frame without pixels gives a null image.
+    if (pixelCount > 0 && pixelCount == frame->size)
+        copyRows(frame->pixels.data(), frame->width, image);
+    else if (pixelCount > 0)
+        decodeRunLength(frame->pixels.data(), frame->pixels.size(), image);
+    target = image;
+    return true;
+}
+
+bool Artfile::convertFrom(const QImage& source, std::uint32_t imageIndex, std::uint32_t frameIndex)
+{
+    if (imageIndex >= imageCount || frameIndex >= frameCount) {
+        report("Cannot convertFrom: wrong frame requested.");
+        return false;
+    }
+    if (source.isNull()) {
+        report("Cannot convertFrom: source is null.");
+        return false;
+    }
+    const QImage indexed = source.convertToFormat(QImage::Format_Indexed8);
+    const std::uint64_t pixelCount = std::uint64_t(indexed.width()) * std::uint64_t(indexed.height());
+    if (indexed.isNull() || pixelCount > std::numeric_limits<std::uint32_t>::max()) {
+        report("Cannot convertFrom: source is too large.");
+        return false;
+    }
+
+    Image& frame = images[imageIndex][frameIndex];
+    frame.width = std::uint32_t(indexed.width());
+    frame.height = std::uint32_t(indexed.height());
+    frame.size = std::uint32_t(pixelCount);
+    frame.pixels = PixelBuffer(pixelCount);
+    for (std::uint32_t row = 0; row < frame.height; ++row)
+        std::memcpy(frame.pixels.data() + std::size_t(row) * frame.width, indexed.constScanLine(int(row)),
+            frame.width);
+    return combHeader();
+}
+
+} // namespace arcanum

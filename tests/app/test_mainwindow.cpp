@@ -1,0 +1,328 @@
+#include "DialogAbout.h"
+#include "DialogOptions.h"
+#include "MainWindow.h"
+#include "ModalAnswer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+namespace {
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// Lays out a small game directory holding the given files (paths below it).
+void makeGame(const QString& root, const QStringList& files)
+{
+    for (const QString& file : files) {
+        QVERIFY(QDir(root).mkpath(QFileInfo(file).path()));
+        touch(root + "/" + file);
+    }
+}
+
+QStringList listed(const QListWidget* list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+QStringList group(const QTreeWidget* tree, int index)
+{
+    QStringList names;
+    const QTreeWidgetItem* top = tree->topLevelItem(index);
+    for (int i = 0; i < top->childCount(); ++i)
+        names << top->child(i)->text(0);
+    return names;
+}
+
+void clickButton(QDialog* dialog, QDialogButtonBox::StandardButton which)
+{
+    dialog->findChild<QDialogButtonBox*>("buttonBox")->button(which)->click();
+}
+
+// Opens Configure and runs steps inside the options dialog.
+void configure(MainWindow& window, const std::function<void(QDialog*)>& steps)
+{
+    testsupport::answerNextModal([steps](QWidget* modal) { steps(qobject_cast<QDialog*>(modal)); });
+    window.findChild<QAction*>("actionConfigure")->trigger();
+    QCOMPARE(testsupport::pendingAnswers(), 0);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir workDir;
+    QString gameA, gameB;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(workDir.isValid());
+        QVERIFY(QDir::setCurrent(workDir.path()));
+        gameA = workDir.path() + "/gameA";
+        gameB = workDir.path() + "/gameB";
+        makeGame(gameA,
+            { "data/scr/one.scr", "data/mes/b.mes", "data/mes/A.mes", "data/rules/r.mes", "data/dlg/talk.dlg",
+                "data/proto/p.pro" });
+        makeGame(gameB, { "data/scr/two.scr" });
+        QVERIFY(QDir().mkpath("data/art/critters"));
+        QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Directories/BaseDir"), gameA);
+    }
+
+    void startsWithTheListsAndTabs()
+    {
+        MainWindow window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tomewick"));
+        auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+        QCOMPARE(tabs->count(), 5);
+        QCOMPARE(tabs->currentIndex(), 0);
+        const QStringList titles = { "Script", "Mes", "Dialogue", "Art", "Proto" };
+        const QStringList editors
+            = { "ScriptWidget", "MesWidget", "DialogueEditWidgetClass", "ArtWidget", "ProtoWidget" };
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(tabs->tabText(i), titles[i]);
+            QVERIFY2(tabs->widget(i)->findChild<QWidget*>(editors[i]), qPrintable(editors[i]));
+        }
+
+        QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList { "one.scr" });
+        QCOMPARE(listed(window.findChild<QListWidget*>("protoList")), QStringList { "p.pro" });
+        auto* tree = window.findChild<QTreeWidget*>("treeMes");
+        QCOMPARE(tree->topLevelItemCount(), 5);
+        const QStringList groups = { "MES", "RULES", "SEMES", "OEMES", "DLG" };
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(tree->topLevelItem(i)->text(0), groups[i]);
+            QVERIFY(tree->topLevelItem(i)->isExpanded());
+        }
+        QCOMPARE(group(tree, 0), QStringList({ "A.mes", "b.mes" }));
+        QCOMPARE(group(tree, 1), QStringList { "r.mes" });
+        QVERIFY(group(tree, 2).isEmpty());
+        QCOMPARE(group(tree, 4), QStringList { "talk.dlg" });
+        QVERIFY(!tree->currentItem());
+        QVERIFY(window.findChild<QListWidget*>("listScripts")->selectedItems().isEmpty());
+
+        auto* exit = window.findChild<QAction*>("actionExit");
+        QCOMPARE(exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+        QVERIFY(!window.findChild<QAction*>("actionNew")->isEnabled());
+    }
+
+    // The images live in a static library that the linker drops unless the
+    // application registers them; this test links as the executable does.
+    void everyEmbeddedImageLoads()
+    {
+        MainWindow window;
+        for (const char* path : { ":/window/vx-icon-96.png", ":/buttons/buttons/line_up.png",
+                 ":/buttons/buttons/line_down.png", ":/buttons/buttons/line_delete.png" })
+            QVERIFY2(!QPixmap(QString::fromLatin1(path)).isNull(), path);
+    }
+
+    void artTreeIsRootedBelowTheWorkingDirectory()
+    {
+        MainWindow window;
+        auto* view = window.findChild<QTreeView*>("artTree");
+        auto* model = view->model();
+        QCOMPARE(model->columnCount(view->rootIndex()), 1);
+        QCOMPARE(model->data(view->rootIndex()).toString(), QStringLiteral("art"));
+        QTRY_COMPARE(model->rowCount(view->rootIndex()), 1);
+        QCOMPARE(model->data(model->index(0, 0, view->rootIndex())).toString(), QStringLiteral("critters"));
+    }
+
+    void typedPathAppliesAtOnceAndCancelKeepsIt()
+    {
+        MainWindow window;
+        configure(window, [&](QDialog* options) {
+            auto* edit = options->findChild<QLineEdit*>("baseDirLineEdit");
+            QCOMPARE(edit->text(), gameA);
+            edit->setText("no/such/dir");
+            emit edit->editingFinished();
+            QCOMPARE(edit->text(), gameA);
+            edit->setText("gameB"); // relative to the working directory
+            emit edit->editingFinished();
+            QCOMPARE(edit->text(), gameB);
+            clickButton(options, QDialogButtonBox::Cancel);
+        });
+        QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList { "two.scr" });
+        QVERIFY(group(window.findChild<QTreeWidget*>("treeMes"), 0).isEmpty());
+        QCOMPARE(
+            QSettings("Tomewick.ini", QSettings::IniFormat).value("Directories/BaseDir").toString(), gameB);
+
+        // Reopening without a change reloads nothing: a file added since stays unlisted.
+        touch(gameB + "/data/scr/three.scr");
+        configure(window, [](QDialog* options) { clickButton(options, QDialogButtonBox::Ok); });
+        QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList { "two.scr" });
+        QFile::remove(gameB + "/data/scr/three.scr");
+    }
+
+    void browseChangesTheDirectoryAndCancelledChooserDoesNot()
+    {
+        MainWindow window; // starts on gameB, stored by the previous test
+        configure(window, [&](QDialog* options) {
+            auto* edit = options->findChild<QLineEdit*>("baseDirLineEdit");
+            auto* browse = options->findChild<QPushButton*>("baseDirBrowse");
+            testsupport::answerFileDialog(QString());
+            browse->click();
+            QCOMPARE(edit->text(), gameB);
+            testsupport::answerFileDialog(gameA);
+            browse->click();
+            QCOMPARE(edit->text(), gameA);
+            clickButton(options, QDialogButtonBox::Cancel);
+        });
+        QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList { "one.scr" });
+    }
+
+    void checkBoxesAreNeverKept()
+    {
+        MainWindow window;
+        for (int round = 0; round < 2; ++round) {
+            configure(window, [](QDialog* options) {
+                const auto boxes = options->findChildren<QCheckBox*>();
+                QCOMPARE(boxes.size(), 12);
+                int disabled = 0;
+                for (QCheckBox* box : boxes) {
+                    QVERIFY(!box->isChecked());
+                    disabled += box->isEnabled() ? 0 : 1;
+                    if (box->isEnabled())
+                        box->setChecked(true);
+                }
+                QCOMPARE(disabled, 4);
+                clickButton(options, QDialogButtonBox::Ok);
+            });
+        }
+    }
+
+    void aboutShowsTheVersionAfterALanguageChange()
+    {
+        DialogAbout about;
+        auto* version = about.findChild<QLabel*>("labelVersion");
+        QCOMPARE(about.findChild<QLabel*>("label")->text(), QStringLiteral("Version: "));
+        QCOMPARE(version->text(), QStringLiteral("0.8"));
+        QEvent languageChange(QEvent::LanguageChange);
+        QApplication::sendEvent(&about, &languageChange);
+        QCOMPARE(version->text(), QStringLiteral("0.8"));
+        QVERIFY(
+            about.findChild<QWidget*>("textBrowser")->property("plainText").toString().contains("Tomewick"));
+    }
+
+    void aboutOpensFromTheMenuAndCloses()
+    {
+        MainWindow window;
+        testsupport::answerNextModal([](QWidget* modal) {
+            QCOMPARE(modal->windowTitle(), QStringLiteral("About"));
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        window.findChild<QAction*>("actionAbout")->trigger();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+    }
+
+    void choosingAFileOpensItInItsEditor()
+    {
+        const QString game = workDir.path() + "/gameC";
+        makeGame(game, { "data/scr/00012talk.scr", "data/rules/r.mes", "data/dlg/old.dlg" });
+        auto write = [&](const QString& file, const QByteArray& bytes) {
+            QFile out(game + "/" + file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        };
+        write("data/scr/00012talk.scr", QByteArray(64, '\0')); // a header and no lines
+        write("data/rules/r.mes", "{10}{Hello}\r\n{20}{World}\r\n");
+        write("data/dlg/old.dlg", "{1}{Hi}{}{}{}{}{}\r\n");
+        QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Directories/BaseDir"), game);
+
+        MainWindow window;
+        auto* header = window.findChild<QLabel*>("labelHeader");
+        QCOMPARE(header->text(), QStringLiteral("No script"));
+        window.findChild<QListWidget*>("listScripts")->setCurrentRow(0);
+        QCOMPARE(header->text(), QStringLiteral("12"));
+
+        auto* tree = window.findChild<QTreeWidget*>("treeMes");
+        auto* table = window.findChild<QWidget*>("tabMes")->findChild<QTableWidget*>("table");
+        tree->setCurrentItem(tree->topLevelItem(1)); // a group item opens nothing
+        QCOMPARE(table->rowCount(), 0);
+        tree->setCurrentItem(tree->topLevelItem(1)->child(0));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->columnCount(), 3);
+        QCOMPARE(table->item(1, 1)->text(), QStringLiteral("World"));
+        tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // old-style dialogue table
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->columnCount(), 8); // number, six items, comment
+    }
+
+    void selectingAPrototypeOpensIt()
+    {
+        const QString game = workDir.path() + "/gameD";
+        QVERIFY(QDir().mkpath(game + "/data/proto"));
+        QVERIFY(
+            QFile::copy(TOMEWICK_SAMPLE_DIR "/data/proto/001020 - Wall.pro", game + "/data/proto/wall.pro"));
+        QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Directories/BaseDir"), game);
+
+        MainWindow window;
+        auto* type = window.findChild<QLabel*>("labelItemType");
+        const QString before = type->text();
+        window.findChild<QListWidget*>("protoList")->setCurrentRow(0);
+        QVERIFY(type->text() != before);
+        QCOMPARE(window.findChild<QLabel*>("labelIndex")->text(), QStringLiteral("1020"));
+    }
+
+    void activatingASpriteOpensIt()
+    {
+        QVERIFY(QDir().mkpath("data/art/items"));
+        const QString sample = TOMEWICK_SAMPLE_DIR "/data/art/items/coin.art";
+        for (const char* name : { "items/Coin.ART", "items/coin.art.bak" }) {
+            QFile::remove(QStringLiteral("data/art/") + name);
+            QVERIFY(QFile::copy(sample, QStringLiteral("data/art/") + name));
+        }
+
+        MainWindow window;
+        auto* view = window.findChild<QTreeView*>("artTree");
+        auto* model = qobject_cast<QFileSystemModel*>(view->model());
+        auto* palettes = window.findChild<QListWidget*>("listPalettes");
+        const auto activate = [&](const QString& name) {
+            const QModelIndex index = model->index(QDir::currentPath() + "/data/art/items/" + name);
+            QVERIFY(index.isValid());
+            emit view->activated(index);
+        };
+        activate("coin.art.bak"); // not a sprite by its name
+        QCOMPARE(palettes->count(), 0);
+        activate("Coin.ART");
+        QCOMPARE(palettes->count(), 1);
+    }
+
+    void exitClosesWithoutAQuestion()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        testsupport::answerNextModal([](QWidget* modal) { modal->close(); }, 300);
+        window.findChild<QAction*>("actionExit")->trigger();
+        QVERIFY(!window.isVisible());
+        QTest::qWait(350);
+        QCOMPARE(testsupport::pendingAnswers(), 1); // nothing asked
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

@@ -1,0 +1,364 @@
+#include "DlgNpcLineEditWidget.h"
+#include "DlgPcLineEditWidget.h"
+#include "WidgetLookup.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolBox>
+#include <QtTest>
+
+using arcanum::DialogueFileNew;
+namespace dlg = arcanum::dlg;
+
+namespace {
+
+// A line as the file reader makes it from the groups 2 to 7 of an entry.
+DialogueFileNew::PCLinePtr pcLine(int number, const QStringList& groups)
+{
+    return DialogueFileNew::PCLinePtr(new DialogueFileNew::PCLine(number, groups, QString()));
+}
+
+DialogueFileNew::NPCLinePtr npcLine(int number, const QStringList& groups)
+{
+    return DialogueFileNew::NPCLinePtr(new DialogueFileNew::NPCLine(number, groups, QString()));
+}
+
+// The rows of an area in the order the user sees them.
+QList<DialogueTestsWidget*> rowsIn(const QWidget* area)
+{
+    QList<DialogueTestsWidget*> rows;
+    const QLayout* layout = area->layout();
+    for (int i = 0; i < layout->count(); ++i)
+        if (auto* row = qobject_cast<DialogueTestsWidget*>(layout->itemAt(i)->widget()))
+            rows << row;
+    return rows;
+}
+
+template <class Editor> QList<DialogueTestsWidget*> rowsOf(const Editor& editor, const char* area)
+{
+    return rowsIn(editor.template findChild<QWidget*>(area));
+}
+
+QList<int> indexesOf(const QList<DialogueTestsWidget*>& rows)
+{
+    QList<int> out;
+    for (const DialogueTestsWidget* row : rows)
+        out << row->index;
+    return out;
+}
+
+using testsupport::child;
+
+void typeAtEnd(QPlainTextEdit* edit, const QString& text)
+{
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, text);
+}
+
+void clickRowButton(DialogueTestsWidget* row, const char* button)
+{
+    QTest::mouseClick(child<QPushButton>(*row, button), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestDialogueLineEditors : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pcEditorShowsTheLineAndResetKeepsIt();
+    void pcEditorClampsToItsControls_data();
+    void pcEditorClampsToItsControls();
+    void pcEditsGoIntoTheWorkingCopyOnly_data();
+    void pcEditsGoIntoTheWorkingCopyOnly();
+    void rowsAreInsertedAndRemovedInPlace();
+    void fieldThatFailedToParseIsWrittenBackAsRead();
+    void editorWithoutLineRejectsCalls();
+    void npcEditorEditsTextsAndCarriesTheRest();
+    void npcResultRowsOfferOnlyNpcResults();
+};
+
+void TestDialogueLineEditors::pcEditorShowsTheLineAndResetKeepsIt()
+{
+    DlgPcLineEditWidget editor;
+    QVERIFY(!editor.isEnabled());
+    const auto line = pcLine(7, { "Go.", "1", "-8", "$$ 100, in 5", "12", "gv 7 3" });
+    const QString asRead = line->getCompleteLineText();
+    editor.fillWithData(line);
+
+    QVERIFY(editor.isEnabled());
+    QCOMPARE(child<QSpinBox>(editor, "spinLineNumber")->value(), 7);
+    QCOMPARE(child<QPlainTextEdit>(editor, "text")->toPlainText(), QString("Go."));
+    QCOMPARE(child<QComboBox>(editor, "comboGender")->currentText(), QString("Male"));
+    QCOMPARE(child<QComboBox>(editor, "comboIntType")->currentText(), QString("Maximum intelligence"));
+    QCOMPARE(child<QSpinBox>(editor, "spinIntelligence")->value(), 8);
+    QCOMPARE(child<QSpinBox>(editor, "spinResponse")->value(), 12);
+    const QList<DialogueTestsWidget*> tests = rowsOf(editor, "testsArea");
+    QCOMPARE(tests.size(), 2);
+    QCOMPARE(child<QComboBox>(*tests[0], "combo1")->currentText(), QString(">="));
+    QCOMPARE(child<QSpinBox>(*tests[0], "spin1")->value(), 100);
+    QCOMPARE(child<QComboBox>(*tests[1], "comboOp")->currentText(), QString("in"));
+    QCOMPARE(child<QSpinBox>(*tests[1], "spin1")->value(), 5);
+    const QList<DialogueTestsWidget*> results = rowsOf(editor, "resultsArea");
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(child<QSpinBox>(*results[0], "spin1")->value(), 7);
+    QCOMPARE(child<QSpinBox>(*results[0], "spin2")->value(), 3);
+    QVERIFY(child<QPushButton>(editor, "addTests")->isHidden());
+    QVERIFY(child<QPushButton>(editor, "addResults")->isHidden());
+
+    QSignalSpy modifiedSpy(&editor, &DlgPcLineEditWidget::wasModifiedSignal);
+    QTest::mouseClick(child<QPushButton>(editor, "buttonReset"), Qt::LeftButton);
+    QVERIFY(!editor.isModified());
+    QCOMPARE(modifiedSpy.size(), 0);
+    QCOMPARE(editor.getOriginalLine(), line);
+    QCOMPARE(editor.getLine()->getCompleteLineText(), asRead);
+    QVERIFY(editor.getLine() != line);
+}
+
+void TestDialogueLineEditors::pcEditorClampsToItsControls_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("intelligence");
+    QTest::addColumn<QString>("response");
+    QTest::addColumn<QString>("afterEdit");
+    QTest::newRow("intelligence 0 is a minimum of 1") << 3 << "0"
+                                                      << "4"
+                                                      << "{3}{a!}{}{1}{}{4}{}";
+    QTest::newRow("above 30") << 3 << "45"
+                              << "4"
+                              << "{3}{a!}{}{30}{}{4}{}";
+    QTest::newRow("below -30") << 3 << "-45"
+                               << "4"
+                               << "{3}{a!}{}{-30}{}{4}{}";
+    QTest::newRow("response above the range") << 3 << "5"
+                                              << "200000"
+                                              << "{3}{a!}{}{5}{}{100000}{}";
+    QTest::newRow("line number above the range is kept") << 20000 << "5"
+                                                         << "1"
+                                                         << "{20000}{a!}{}{5}{}{1}{}";
+}
+
+// What the controls cannot show is stored as they show it once the line is
+// edited; the line number is never written by the editor.
+void TestDialogueLineEditors::pcEditorClampsToItsControls()
+{
+    QFETCH(int, number);
+    QFETCH(QString, intelligence);
+    QFETCH(QString, response);
+
+    DlgPcLineEditWidget editor;
+    editor.fillWithData(pcLine(number, { "a", "", intelligence, "", response, "" }));
+    typeAtEnd(child<QPlainTextEdit>(editor, "text"), "!");
+    QTEST(editor.getLine()->getCompleteLineText(), "afterEdit");
+}
+
+void TestDialogueLineEditors::pcEditsGoIntoTheWorkingCopyOnly_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("workingCopy");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("text") << "text"
+                          << "{5}{Hi!}{}{4}{$$ 50}{10}{gv 7 3}"
+                          << "Hi";
+    QTest::newRow("text with the Tests page open") << "text on tests page"
+                                                   << "{5}{Hi!}{}{4}{$$ 50}{10}{gv 7 3}"
+                                                   << "Hi";
+    QTest::newRow("text keeps non-breaking spaces") << "text"
+                                                    << "{5}{Hi\u00a0there!}{}{4}{$$ 50}{10}{gv 7 3}"
+                                                    << "Hi\u00a0there";
+    QTest::newRow("text refuses a group end") << "text group end"
+                                              << "{5}{Hi!}{}{4}{$$ 50}{10}{gv 7 3}"
+                                              << "Hi";
+    QTest::newRow("text over two lines") << "text"
+                                         << "{5}{Hi\nthere!}{}{4}{$$ 50}{10}{gv 7 3}"
+                                         << "Hi\nthere";
+    QTest::newRow("gender") << "gender"
+                            << "{5}{Hi}{0}{4}{$$ 50}{10}{gv 7 3}"
+                            << "Hi";
+    QTest::newRow("maximum intelligence") << "intelligence type"
+                                          << "{5}{Hi}{}{-4}{$$ 50}{10}{gv 7 3}"
+                                          << "Hi";
+    QTest::newRow("response") << "response"
+                              << "{5}{Hi}{}{4}{$$ 50}{11}{gv 7 3}"
+                              << "Hi";
+    QTest::newRow("value in a test row") << "test value"
+                                         << "{5}{Hi}{}{4}{$$ 70}{10}{gv 7 3}"
+                                         << "Hi";
+    QTest::newRow("qualifier in a test row") << "test qualifier"
+                                             << "{5}{Hi}{}{4}{$$ -50}{10}{gv 7 3}"
+                                             << "Hi";
+    QTest::newRow("operation in a result row") << "result operation"
+                                               << "{5}{Hi}{}{4}{$$ 50}{10}{pv 7 3}"
+                                               << "Hi";
+    QTest::newRow("plus on a test row") << "test plus"
+                                        << "{5}{Hi}{}{4}{$$ 50, $$ 0}{10}{gv 7 3}"
+                                        << "Hi";
+    QTest::newRow("minus on the result row") << "result minus"
+                                             << "{5}{Hi}{}{4}{$$ 50}{10}{}"
+                                             << "Hi";
+}
+
+void TestDialogueLineEditors::pcEditsGoIntoTheWorkingCopyOnly()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, workingCopy);
+    QFETCH(QString, text);
+
+    const auto line = pcLine(5, { text, "", "4", "$$ 50", "10", "gv 7 3" });
+    const QString asRead = line->getCompleteLineText();
+    DlgPcLineEditWidget editor;
+    editor.fillWithData(line);
+    QSignalSpy modifiedSpy(&editor, &DlgPcLineEditWidget::wasModifiedSignal);
+    DialogueTestsWidget* testRow = rowsOf(editor, "testsArea").value(0);
+    DialogueTestsWidget* resultRow = rowsOf(editor, "resultsArea").value(0);
+
+    if (edit.startsWith("text")) {
+        if (edit == "text on tests page")
+            child<QToolBox>(editor, "toolBox")->setCurrentIndex(0);
+        typeAtEnd(child<QPlainTextEdit>(editor, "text"), edit == "text group end" ? "}!" : "!");
+    } else if (edit == "gender") {
+        child<QComboBox>(editor, "comboGender")->setCurrentIndex(1);
+    } else if (edit == "intelligence type") {
+        child<QComboBox>(editor, "comboIntType")->setCurrentIndex(1);
+    } else if (edit == "response") {
+        child<QSpinBox>(editor, "spinResponse")->setValue(11);
+    } else if (edit == "test value") {
+        child<QSpinBox>(*testRow, "spin1")->setValue(70);
+    } else if (edit == "test qualifier") {
+        child<QComboBox>(*testRow, "combo1")->setCurrentIndex(1);
+    } else if (edit == "result operation") {
+        child<QComboBox>(*resultRow, "comboOp")->setCurrentText("pv");
+    } else if (edit == "test plus") {
+        clickRowButton(testRow, "buttonAdd");
+    } else if (edit == "result minus") {
+        clickRowButton(resultRow, "buttonRemove");
+        QVERIFY(!child<QPushButton>(editor, "addResults")->isHidden());
+    }
+
+    QVERIFY(editor.isModified());
+    QVERIFY(modifiedSpy.size() >= 1);
+    QCOMPARE(editor.getLine()->getCompleteLineText(), workingCopy);
+    QCOMPARE(line->getCompleteLineText(), asRead);
+    QCOMPARE(editor.getOriginalLine(), line);
+}
+
+void TestDialogueLineEditors::rowsAreInsertedAndRemovedInPlace()
+{
+    DlgPcLineEditWidget editor;
+    editor.fillWithData(pcLine(1, { "a", "", "4", "", "0", "al 1, al 2, al 3" }));
+
+    clickRowButton(rowsOf(editor, "resultsArea")[0], "buttonAdd");
+    QCOMPARE(indexesOf(rowsOf(editor, "resultsArea")), (QList<int> { 0, 1, 2, 3 }));
+    QCOMPARE(editor.getLine()->results->toString(), QString("al 1, $$ 0, al 2, al 3"));
+
+    clickRowButton(rowsOf(editor, "resultsArea")[3], "buttonAdd");
+    QCOMPARE(editor.getLine()->results->toString(), QString("al 1, $$ 0, al 2, al 3, $$ 0"));
+
+    clickRowButton(rowsOf(editor, "resultsArea")[0], "buttonRemove");
+    QCOMPARE(indexesOf(rowsOf(editor, "resultsArea")), (QList<int> { 0, 1, 2, 3 }));
+    QCOMPARE(editor.getLine()->results->toString(), QString("$$ 0, al 2, al 3, $$ 0"));
+
+    // An empty list is started with its add button, which then hides.
+    QTest::mouseClick(child<QPushButton>(editor, "addTests"), Qt::LeftButton);
+    QCOMPARE(rowsOf(editor, "testsArea").size(), 1);
+    QVERIFY(child<QPushButton>(editor, "addTests")->isHidden());
+    clickRowButton(rowsOf(editor, "testsArea")[0], "buttonRemove");
+    QVERIFY(rowsOf(editor, "testsArea").isEmpty());
+    QVERIFY(!child<QPushButton>(editor, "addTests")->isHidden());
+    QCOMPARE(editor.getLine()->tests.toString(), QString());
+
+    QTest::ignoreMessage(QtWarningMsg, "count >= widgets.size()");
+    editor.addResultWidgetAfter(4);
+    QTest::ignoreMessage(QtWarningMsg, "count < -1");
+    editor.addResultWidgetAfter(-2);
+    QTest::ignoreMessage(QtWarningMsg, "remove testWidget out of range");
+    editor.removeTestWidget(0);
+    QCOMPARE(rowsOf(editor, "resultsArea").size(), 4);
+}
+
+void TestDialogueLineEditors::fieldThatFailedToParseIsWrittenBackAsRead()
+{
+    DlgPcLineEditWidget pcEditor;
+    pcEditor.fillWithData(pcLine(1, { "a", "", "4", "xx 1, al 2", "0", "" }));
+    QCOMPARE(rowsOf(pcEditor, "testsArea").size(), 1);
+    child<QSpinBox>(*rowsOf(pcEditor, "testsArea")[0], "spin1")->setValue(9);
+    QCOMPARE(pcEditor.getLine()->getCompleteLineText(), QString("{1}{a}{}{4}{xx 1, al 2}{0}{}"));
+
+    DlgNpcLineEditWidget npcEditor;
+    npcEditor.fillWithData(npcLine(2, { "b", "", "", "", "", "et 1 2" }));
+    QVERIFY(rowsOf(npcEditor, "resultsArea").isEmpty());
+    QTest::mouseClick(child<QPushButton>(npcEditor, "addResults"), Qt::LeftButton);
+    QCOMPARE(npcEditor.getLine()->getCompleteLineText(), QString("{2}{b}{}{}{}{}{et 1 2}"));
+}
+
+void TestDialogueLineEditors::editorWithoutLineRejectsCalls()
+{
+    DlgPcLineEditWidget pcEditor;
+    QTest::ignoreMessage(QtWarningMsg, "DlgPcLineEditWidget::applyChangesToData(): line == NULL");
+    pcEditor.applyChangesToData();
+    QTest::ignoreMessage(QtWarningMsg, "DlgPcLineEditWidget::fillWithData():data == NULL");
+    pcEditor.fillWithData({});
+    QVERIFY(!pcEditor.isEnabled());
+    QVERIFY(!pcEditor.getLine());
+
+    DlgNpcLineEditWidget npcEditor;
+    QTest::ignoreMessage(QtWarningMsg, "DlgNpcLineEditWidget::applyChangesToData(): line == NULL");
+    npcEditor.applyChangesToData();
+    QTest::ignoreMessage(QtWarningMsg, "DlgNpcLineEditWidget::fillWithData():data == NULL");
+    npcEditor.fillWithData({});
+    QVERIFY(!npcEditor.isEnabled());
+}
+
+void TestDialogueLineEditors::npcEditorEditsTextsAndCarriesTheRest()
+{
+    const auto line = npcLine(150, { "Hello", "Hi", "", "kept", "12", "gv 3 1" });
+    const QString asRead = line->getCompleteLineText();
+    DlgNpcLineEditWidget editor;
+    editor.fillWithData(line);
+    QCOMPARE(child<QSpinBox>(editor, "spinLineNumber")->value(), 150);
+    QCOMPARE(child<QPlainTextEdit>(editor, "femaleText")->toPlainText(), QString("Hi"));
+    QVERIFY(child<QWidget>(editor, "frameGoto")->isHidden());
+    QSignalSpy modifiedSpy(&editor, &DlgNpcLineEditWidget::wasModifiedSignal);
+
+    typeAtEnd(child<QPlainTextEdit>(editor, "maleText"), "!");
+    QVERIFY(editor.isModified());
+    QCOMPARE(modifiedSpy.size(), 1);
+    QCOMPARE(editor.getLine()->getCompleteLineText(), QString("{150}{Hello!}{Hi}{}{kept}{12}{gv 3 1}"));
+    auto* femaleText = child<QPlainTextEdit>(editor, "femaleText");
+    femaleText->moveCursor(QTextCursor::End);
+    femaleText->insertPlainText("}?}");
+    QCOMPARE(femaleText->toPlainText(), QString("Hi?"));
+    QCOMPARE(editor.getLine()->getCompleteLineText(), QString("{150}{Hello!}{Hi?}{}{kept}{12}{gv 3 1}"));
+    QCOMPARE(line->getCompleteLineText(), asRead);
+
+    QTest::mouseClick(child<QPushButton>(editor, "buttonReset"), Qt::LeftButton);
+    QVERIFY(!editor.isModified());
+    QCOMPARE(editor.getLine()->getCompleteLineText(), asRead);
+
+    DlgNpcLineEditWidget noResponse;
+    noResponse.fillWithData(npcLine(3, { "a", "", "", "", "", "" }));
+    typeAtEnd(child<QPlainTextEdit>(noResponse, "maleText"), "b");
+    QCOMPARE(noResponse.getLine()->getCompleteLineText(), QString("{3}{ab}{}{}{}{}{}"));
+}
+
+void TestDialogueLineEditors::npcResultRowsOfferOnlyNpcResults()
+{
+    DlgNpcLineEditWidget editor;
+    editor.fillWithData(npcLine(1, { "a", "", "", "", "", "" }));
+    QTest::mouseClick(child<QPushButton>(editor, "addResults"), Qt::LeftButton);
+    const QList<DialogueTestsWidget*> rows = rowsOf(editor, "resultsArea");
+    QCOMPARE(rows.size(), 1);
+    auto* comboOp = child<QComboBox>(*rows[0], "comboOp");
+    QCOMPARE(comboOp->count(), dlg::result::ALL_NPC_RESULTS.size());
+    QCOMPARE(comboOp->findText("et"), -1);
+    QCOMPARE(comboOp->findText("jo"), -1);
+    QCOMPARE(comboOp->findText("uw"), -1);
+    QCOMPARE(editor.getLine()->getCompleteLineText(), QString("{1}{a}{}{}{}{}{$$ 0}"));
+}
+
+QTEST_MAIN(TestDialogueLineEditors)
+#include "test_dialogue_line_editors.moc"

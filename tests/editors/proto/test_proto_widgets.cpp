@@ -1,0 +1,614 @@
+#include "DialogProtoScript.h"
+#include "HexWidget.h"
+#include "ModalAnswer.h"
+#include "ProtoArtIndex.h"
+#include "ProtoArtWidget.h"
+#include "ProtoDamagesWidget.h"
+#include "ProtoScriptsWidget.h"
+#include "WidgetLookup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <numeric>
+#include <vector>
+
+using arcanum::Proto;
+
+namespace {
+
+using testsupport::child;
+
+std::vector<unsigned char> countingBytes(int length, int first = 0)
+{
+    std::vector<unsigned char> bytes(std::size_t(length), 0);
+    std::iota(bytes.begin(), bytes.end(), (unsigned char)first);
+    return bytes;
+}
+
+void fillDamages(Proto::Damages& record, std::uint32_t maskLow, const QList<int>& values)
+{
+    record.present = 1;
+    record.elementSize = 4;
+    record.count = std::uint32_t(values.size());
+    record.maskLow = maskLow;
+    for (int i = 0; i < values.size(); ++i)
+        record.values[std::size_t(i)] = values[i];
+}
+
+QCheckBox* damagesRow(ProtoDamagesWidget& widget, int row)
+{
+    return child<QCheckBox>(widget, qPrintable(QString("check%1").arg(row + 1)));
+}
+
+QSpinBox* damagesSpin(ProtoDamagesWidget& widget, int row)
+{
+    return child<QSpinBox>(widget, qPrintable(QString("spin%1").arg(row + 1)));
+}
+
+// The row widgets of a scripts editor, in script point order.
+QList<QCheckBox*> scriptChecks(ProtoScriptsWidget& widget)
+{
+    return child<QGroupBox>(widget, "groupBox")->findChildren<QCheckBox*>();
+}
+
+QList<QToolButton*> scriptButtons(ProtoScriptsWidget& widget)
+{
+    return child<QGroupBox>(widget, "groupBox")->findChildren<QToolButton*>();
+}
+
+Proto::ScriptArgs scriptArgs(std::uint32_t index, std::array<std::uint8_t, 4> counters, std::uint32_t flags)
+{
+    Proto::ScriptArgs args;
+    args.scriptIndex = index;
+    args.counters = counters;
+    args.flagBits = flags;
+    return args;
+}
+
+} // namespace
+
+class TestProtoWidgets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hexCells_data();
+    void hexCells();
+    void hexNewDataReplacesOld();
+    void hexLanguageChangeRestoresFormTexts();
+
+    void damagesShowAndCollect_data();
+    void damagesShowAndCollect();
+    void damagesCollectKeepsWhatItDoesNotEdit();
+    void damagesEditsAreSignalled();
+    void damagesValueBeyondTheRangeIsKept();
+
+    void scriptsShowAndCollect_data();
+    void scriptsShowAndCollect();
+    void scriptsRowAttachesAnEmptyScript();
+    void scriptsDialogEditsOneScript_data();
+    void scriptsDialogEditsOneScript();
+    void scriptsGroupToggleIsAnEdit();
+    void scriptDialogFlagBoxes();
+
+    void artNumberDecode_data();
+    void artNumberDecode();
+    void artNumberEditor();
+};
+
+void TestProtoWidgets::hexCells_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<unsigned>("base");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("lastRowCells");
+    QTest::addColumn<QString>("lastCellPosition");
+
+    QTest::newRow("header unknown1") << 30 << 6u << 2 << 10 << "00000023";
+    QTest::newRow("header unknown2") << 12 << 40u << 1 << 12 << "00000033";
+    QTest::newRow("wall body") << 321 << 56u << 17 << 1 << "00000178";
+    QTest::newRow("full row") << 20 << 0u << 2 << 0 << "00000013";
+    QTest::newRow("nothing") << 0 << 0u << 1 << 0 << "";
+}
+
+void TestProtoWidgets::hexCells()
+{
+    QFETCH(int, length);
+    QFETCH(unsigned, base);
+    QFETCH(int, rows);
+    QFETCH(int, lastRowCells);
+    QFETCH(QString, lastCellPosition);
+
+    HexWidget hex;
+    auto* table = child<QTableWidget>(hex, "table");
+    auto* position = child<QLabel>(hex, "labelPos");
+    QCOMPARE(position->text(), QString());
+
+    const std::vector<unsigned char> bytes = countingBytes(length, 0xF6);
+    hex.setData(bytes.data(), bytes.size(), base);
+    QCOMPARE(table->rowCount(), rows);
+    QCOMPARE(table->columnCount(), 20);
+    int cellsInLastRow = 0;
+    for (int column = 0; column < 20; ++column)
+        cellsInLastRow += table->item(rows - 1, column) != nullptr;
+    QCOMPARE(cellsInLastRow, lastRowCells);
+
+    // Two lower-case digits per byte, 0x100 wrapping to 00 after ff.
+    if (length > 10) {
+        QCOMPARE(table->item(0, 0)->text(), QString("f6"));
+        QCOMPARE(table->item(0, 9)->text(), QString("ff"));
+        QCOMPARE(table->item(0, 10)->text(), QString("00"));
+    }
+    if (length == 0)
+        return;
+    const int last = length - 1;
+    table->setCurrentCell(last / 20, last % 20);
+    QCOMPARE(position->text(), lastCellPosition);
+    table->clearSelection();
+    QCOMPARE(position->text(), QString());
+}
+
+void TestProtoWidgets::hexNewDataReplacesOld()
+{
+    HexWidget hex;
+    auto* table = child<QTableWidget>(hex, "table");
+    hex.setLabel("Unknown1 [0x0006 - 0x0023]");
+    const std::vector<unsigned char> first = countingBytes(30);
+    hex.setData(first.data(), first.size(), 6);
+    table->setCurrentCell(1, 0);
+    QCOMPARE(child<QLabel>(hex, "labelPos")->text(), QString("0000001a"));
+
+    const std::vector<unsigned char> second = countingBytes(3, 0x0a);
+    hex.setData(second.data(), second.size(), 40);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 2)->text(), QString("0c"));
+    QVERIFY(!table->item(0, 3));
+    QCOMPARE(child<QLabel>(hex, "label")->text(), QString("Unknown1 [0x0006 - 0x0023]"));
+    table->setCurrentCell(0, 1);
+    QCOMPARE(child<QLabel>(hex, "labelPos")->text(), QString("00000029"));
+}
+
+void TestProtoWidgets::hexLanguageChangeRestoresFormTexts()
+{
+    HexWidget hex;
+    hex.setLabel("Unknown2");
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&hex, &change);
+    QCOMPARE(child<QLabel>(hex, "label")->text(), QString("Unknown"));
+    QCOMPARE(child<QLabel>(hex, "labelPos")->text(), QString("Pos"));
+}
+
+void TestProtoWidgets::damagesShowAndCollect_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<unsigned>("mask");
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<QList<int>>("shown"); // value per row, or none when unchecked
+    const int none = INT_MIN;
+
+    QTest::newRow("absent") << false << 0u << QList<int> {} << QList<int> { none, none, none, none, none };
+    QTest::newRow("fire and magic") << true << 0x12u << QList<int> { 7, -3 }
+                                    << QList<int> { none, 7, none, none, -3 };
+    QTest::newRow("every kind") << true << 0x1Fu << QList<int> { 1, 2, 3, 4, 5 }
+                                << QList<int> { 1, 2, 3, 4, 5 };
+    QTest::newRow("present, no kind")
+        << true << 0u << QList<int> {} << QList<int> { none, none, none, none, none };
+    // Bits above the five kinds name nothing the editor shows.
+    QTest::newRow("bits above the kinds")
+        << true << 0xE1u << QList<int> { 9 } << QList<int> { 9, none, none, none, none };
+}
+
+void TestProtoWidgets::damagesShowAndCollect()
+{
+    QFETCH(bool, present);
+    QFETCH(unsigned, mask);
+    QFETCH(QList<int>, values);
+    QFETCH(QList<int>, shown);
+
+    Proto::Damages record;
+    fillDamages(record, mask, values);
+    record.present = present ? 1 : 0;
+    ProtoDamagesWidget widget;
+    QSignalSpy edits(&widget, &ProtoDamagesWidget::beenEdited);
+    damagesSpin(widget, 2)->setValue(50); // left over from an earlier record
+    edits.clear();
+    widget.setResistances(&record, "Magickal resistances");
+    QCOMPARE(edits.count(), 0);
+    QCOMPARE(child<QGroupBox>(widget, "groupBox")->title(), QString("Magickal resistances"));
+    QCOMPARE(child<QGroupBox>(widget, "groupBox")->isChecked(), present);
+
+    const QStringList texts { "Damage", "Fire", "Electical", "Poison", "Magic" };
+    for (int row = 0; row < 5; ++row) {
+        QCOMPARE(damagesRow(widget, row)->text(), texts[row]);
+        const bool checked = shown[row] != INT_MIN;
+        QCOMPARE(damagesRow(widget, row)->isChecked(), checked);
+        QCOMPARE(damagesSpin(widget, row)->isEnabled(), checked);
+        QCOMPARE(damagesSpin(widget, row)->value(), checked ? shown[row] : 0);
+    }
+
+    Proto::Damages collected;
+    widget.getDamages(&collected);
+    QCOMPARE(collected.present, record.present);
+    QCOMPARE(collected.maskLow, mask & 0x1F);
+    QCOMPARE(collected.elementSize, 4u);
+    QCOMPARE(collected.count,
+        std::uint32_t(std::count_if(shown.begin(), shown.end(), [](int v) { return v != INT_MIN; })));
+    for (std::uint32_t i = 0; i < collected.count; ++i)
+        QCOMPARE(collected.values[i], record.values[i]);
+}
+
+void TestProtoWidgets::damagesCollectKeepsWhatItDoesNotEdit()
+{
+    Proto::Damages record;
+    fillDamages(record, 0x1F, { 1, 2, 3, 4, 5 });
+    record.maskHigh = 0x80000000;
+    record.kept1 = { 1, 2, 3, 4 };
+    record.kept2 = { 5, 6, 7, 8 };
+    ProtoDamagesWidget widget;
+    widget.setDamages(&record, "Minimal damages");
+
+    // Rows 0 and 3 checked with 10 and 20.
+    for (int row : { 1, 2, 4 })
+        damagesRow(widget, row)->setChecked(false);
+    damagesSpin(widget, 0)->setValue(10);
+    damagesSpin(widget, 3)->setValue(20);
+    widget.getDamages(&record);
+    QCOMPARE(record.present, std::uint8_t(1));
+    QCOMPARE(record.count, 2u);
+    QCOMPARE(record.maskLow, 9u);
+    QCOMPARE(record.values[0], 10);
+    QCOMPARE(record.values[1], 20);
+    QCOMPARE(record.values[2], 3); // past the count: as it was
+    QCOMPARE(record.maskHigh, 0x80000000u);
+    QCOMPARE(record.kept1, (std::array<std::uint8_t, 4> { 1, 2, 3, 4 }));
+    QCOMPARE(record.kept2, (std::array<std::uint8_t, 4> { 5, 6, 7, 8 }));
+
+    // Switching the group off writes the record as absent but still counts
+    // the checked rows.
+    child<QGroupBox>(widget, "groupBox")->setChecked(false);
+    widget.getDamages(&record);
+    QCOMPARE(record.present, std::uint8_t(0));
+    QCOMPARE(record.count, 2u);
+    QCOMPARE(record.maskLow, 9u);
+}
+
+void TestProtoWidgets::damagesEditsAreSignalled()
+{
+    Proto::Damages record;
+    fillDamages(record, 0x1, { 4 });
+    ProtoDamagesWidget widget;
+    widget.show();
+    widget.setResistances(&record, "Resistances");
+    QSignalSpy edits(&widget, &ProtoDamagesWidget::beenEdited);
+
+    QTest::mouseClick(damagesRow(widget, 2), Qt::LeftButton);
+    QVERIFY(damagesRow(widget, 2)->isChecked());
+    QVERIFY(damagesSpin(widget, 2)->isEnabled());
+    QCOMPARE(edits.count(), 1);
+    damagesSpin(widget, 2)->setValue(-17);
+    QCOMPARE(edits.count(), 2);
+
+    // The group off disables every row; on again, only the checked rows'
+    // values can be edited.
+    auto* group = child<QGroupBox>(widget, "groupBox");
+    group->setChecked(false);
+    QCOMPARE(edits.count(), 3);
+    QVERIFY(!damagesRow(widget, 0)->isEnabled());
+    QVERIFY(!damagesSpin(widget, 0)->isEnabled());
+    group->setChecked(true);
+    QCOMPARE(edits.count(), 4);
+    QVERIFY(damagesSpin(widget, 0)->isEnabled());
+    QVERIFY(damagesSpin(widget, 2)->isEnabled());
+    QVERIFY(!damagesSpin(widget, 1)->isEnabled());
+    QVERIFY(damagesRow(widget, 1)->isEnabled());
+}
+
+void TestProtoWidgets::damagesValueBeyondTheRangeIsKept()
+{
+    Proto::Damages record;
+    fillDamages(record, 0x3, { 300, -1000 });
+    ProtoDamagesWidget widget;
+    widget.setResistances(&record, "Resistances");
+    QCOMPARE(damagesSpin(widget, 0)->value(), 300);
+    QCOMPARE(damagesSpin(widget, 1)->value(), -1000);
+    Proto::Damages collected;
+    widget.getResistances(&collected);
+    QCOMPARE(collected.values[0], 300);
+    QCOMPARE(collected.values[1], -1000);
+
+    // The next record gets the form's range back.
+    Proto::Damages small;
+    fillDamages(small, 0x1, { 5 });
+    widget.setResistances(&small, "Resistances");
+    damagesSpin(widget, 0)->setValue(1000);
+    QCOMPARE(damagesSpin(widget, 0)->value(), 200);
+}
+
+void TestProtoWidgets::scriptsShowAndCollect_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<quint64>("mask");
+    QTest::addColumn<unsigned>("maskLow");
+    QTest::addColumn<unsigned>("maskHigh");
+
+    QTest::newRow("absent") << false << quint64(0) << 0u << 0u;
+    QTest::newRow("examine and use") << true << quint64(0x3) << 0x3u << 0u;
+    QTest::newRow("caught thief") << true << (quint64(1) << 33) << 0u << 0x2u;
+    QTest::newRow("critical miss and examine") << true << ((quint64(1) << 35) | 1) << 0x1u << 0x8u;
+    QTest::newRow("bits above the points") << true << ((quint64(0xF) << 36) | 4) << 0x4u << 0u;
+}
+
+void TestProtoWidgets::scriptsShowAndCollect()
+{
+    QFETCH(bool, present);
+    QFETCH(quint64, mask);
+    QFETCH(unsigned, maskLow);
+    QFETCH(unsigned, maskHigh);
+
+    Proto::Scripts record;
+    record.present = present ? 1 : 0;
+    record.maskLow = std::uint32_t(mask);
+    record.maskHigh = std::uint32_t(mask >> 32);
+    record.args[0] = scriptArgs(5, { 1, 2, 3, 4 }, 31);
+    record.args[1] = scriptArgs(6, { 0, 0, 0, 255 }, 0x80000000);
+    record.count = 2;
+    record.kept1 = { 9, 9, 9, 9 };
+
+    ProtoScriptsWidget widget;
+    QSignalSpy edits(&widget, &ProtoScriptsWidget::beenEdited);
+    widget.setScripts(&record);
+    QCOMPARE(edits.count(), 0);
+    QCOMPARE(child<QGroupBox>(widget, "groupBox")->isChecked(), present);
+
+    const QList<QCheckBox*> checks = scriptChecks(widget);
+    const QList<QToolButton*> buttons = scriptButtons(widget);
+    QCOMPARE(checks.size(), 36);
+    QCOMPARE(checks[0]->text(), QString("Examine"));
+    QCOMPARE(checks[35]->text(), QString("Critical miss"));
+    const QStringList texts { "5: counters=(1 2 3 4), flags=0x1f",
+        "6: counters=(0 0 0 255), flags=0x80000000" };
+    int shown = 0;
+    for (int point = 0; point < 36; ++point) {
+        const bool attached = present && ((mask >> point) & 1);
+        QCOMPARE(checks[point]->isChecked(), attached);
+        QCOMPARE(buttons[point]->isVisibleTo(&widget), attached);
+        QCOMPARE(buttons[point]->text(), attached ? texts[shown++] : QString("Click to attach a script"));
+    }
+
+    Proto::Scripts collected;
+    collected.kept1 = { 9, 9, 9, 9 };
+    widget.getScripts(&collected);
+    QCOMPARE(collected.present, record.present);
+    QCOMPARE(collected.maskLow, maskLow);
+    QCOMPARE(collected.maskHigh, maskHigh);
+    QCOMPARE(collected.count, std::uint32_t(shown));
+    QCOMPARE(collected.elementSize, 12u);
+    QCOMPARE(collected.kept1, record.kept1);
+    for (int i = 0; i < shown; ++i)
+        QCOMPARE(collected.args[std::size_t(i)].scriptIndex, record.args[std::size_t(i)].scriptIndex);
+}
+
+void TestProtoWidgets::scriptsRowAttachesAnEmptyScript()
+{
+    Proto::Scripts record;
+    record.present = 1;
+    record.maskLow = 0x1;
+    record.count = 1;
+    record.args[0] = scriptArgs(5, { 1, 2, 3, 4 }, 31);
+    ProtoScriptsWidget widget;
+    widget.show();
+    widget.setScripts(&record);
+    QSignalSpy edits(&widget, &ProtoScriptsWidget::beenEdited);
+
+    QTest::mouseClick(scriptChecks(widget)[9], Qt::LeftButton);
+    QCOMPARE(edits.count(), 1);
+    QVERIFY(scriptButtons(widget)[9]->isVisible());
+    widget.getScripts(&record);
+    QCOMPARE(record.count, 2u);
+    QCOMPARE(record.maskLow, 0x201u);
+    QCOMPARE(record.args[0].scriptIndex, 5u);
+    QCOMPARE(record.args[1].scriptIndex, 0u);
+    QCOMPARE(record.args[1].flagBits, 0u);
+
+    // With the group off the record is absent, while the rows still count.
+    child<QGroupBox>(widget, "groupBox")->setChecked(false);
+    widget.getScripts(&record);
+    QCOMPARE(record.present, std::uint8_t(0));
+    QCOMPARE(record.count, 2u);
+    QCOMPARE(record.maskLow, 0x201u);
+}
+
+void TestProtoWidgets::scriptsDialogEditsOneScript_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestProtoWidgets::scriptsDialogEditsOneScript()
+{
+    QFETCH(bool, accept);
+    Proto::Scripts record;
+    record.present = 1;
+    record.maskHigh = 0x2; // point 33
+    record.count = 1;
+    record.args[0] = scriptArgs(5, { 1, 2, 3, 4 }, 31);
+    ProtoScriptsWidget widget;
+    widget.show();
+    widget.setScripts(&record);
+    QSignalSpy edits(&widget, &ProtoScriptsWidget::beenEdited);
+
+    QString shownInDialog;
+    testsupport::answerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogProtoScript*>(modal);
+        QVERIFY(dialog);
+        shownInDialog = QString("%1 %2 %3")
+                            .arg(child<QSpinBox>(*dialog, "script")->value())
+                            .arg(child<QSpinBox>(*dialog, "counter3")->value())
+                            .arg(dialog->findChildren<QCheckBox*>().at(4)->isChecked());
+        child<QSpinBox>(*dialog, "script")->setValue(77);
+        child<QSpinBox>(*dialog, "counter1")->setValue(200);
+        dialog->findChildren<QCheckBox*>().at(31)->setChecked(true);
+        dialog->findChildren<QCheckBox*>().at(0)->setChecked(false);
+        if (accept)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    QTest::mouseClick(scriptButtons(widget)[33], Qt::LeftButton);
+    QCOMPARE(testsupport::pendingAnswers(), 0);
+    QCOMPARE(shownInDialog, QString("5 4 1"));
+    QCOMPARE(edits.count(), 1); // cancelling is reported too
+
+    widget.getScripts(&record);
+    const Proto::ScriptArgs& args = record.args[0];
+    if (accept) {
+        QCOMPARE(scriptButtons(widget)[33]->text(), QString("77: counters=(1 200 3 4), flags=0x8000001e"));
+        QCOMPARE(args.scriptIndex, 77u);
+        QCOMPARE(args.counters, (std::array<std::uint8_t, 4> { 1, 200, 3, 4 }));
+        QCOMPARE(args.flagBits, 0x8000001Eu);
+    } else {
+        QCOMPARE(scriptButtons(widget)[33]->text(), QString("5: counters=(1 2 3 4), flags=0x1f"));
+        QCOMPARE(args.scriptIndex, 5u);
+        QCOMPARE(args.flagBits, 31u);
+    }
+}
+
+void TestProtoWidgets::scriptsGroupToggleIsAnEdit()
+{
+    Proto::Scripts record;
+    ProtoScriptsWidget widget;
+    widget.setScripts(&record);
+    QSignalSpy edits(&widget, &ProtoScriptsWidget::beenEdited);
+    child<QGroupBox>(widget, "groupBox")->setChecked(true);
+    QCOMPARE(edits.count(), 1);
+    widget.getScripts(&record);
+    QCOMPARE(record.present, std::uint8_t(1));
+    QCOMPARE(record.count, 0u);
+}
+
+void TestProtoWidgets::scriptDialogFlagBoxes()
+{
+    DialogProtoScript dialog;
+    auto* grid = dialog.findChild<QGridLayout*>("gridLayout");
+    QVERIFY(grid);
+    QCOMPARE(grid->count(), 32);
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(
+        grid->indexOf(dialog.findChildren<QCheckBox*>().at(31)), &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE(row, 7);
+    QCOMPARE(column, 3);
+    QCOMPARE(dialog.findChildren<QCheckBox*>().at(31)->text(), QString("31"));
+
+    // Filling the dialog is not an edit; unchanged controls give back what
+    // was set, even a script number the form's range does not reach.
+    const Proto::ScriptArgs args = scriptArgs(3000000000u, { 0, 1, 254, 255 }, 0x80000000);
+    dialog.setArgs(args);
+    QVERIFY(dialog.findChildren<QCheckBox*>().at(31)->isChecked());
+    QVERIFY(!dialog.findChildren<QCheckBox*>().at(30)->isChecked());
+    const Proto::ScriptArgs back = dialog.getArgs();
+    QCOMPARE(back.scriptIndex, 3000000000u);
+    QCOMPARE(back.counters, args.counters);
+    QCOMPARE(back.flagBits, args.flagBits);
+
+    const Proto::ScriptArgs small = scriptArgs(2500000, { 0, 0, 0, 0 }, 0);
+    dialog.setArgs(small);
+    QCOMPARE(dialog.findChild<QSpinBox*>("script")->value(), 2500000);
+}
+
+void TestProtoWidgets::artNumberDecode_data()
+{
+    QTest::addColumn<unsigned>("art");
+    QTest::addColumn<int>("itemType");
+    QTest::addColumn<bool>("hasArt");
+    QTest::addColumn<bool>("isItemArt");
+    QTest::addColumn<unsigned>("kindIndex"); // weapon or cloth index
+    QTest::addColumn<unsigned>("imageBase");
+    QTest::addColumn<unsigned>("imageOffset");
+    QTest::addColumn<unsigned>("palette");
+
+    QTest::newRow("no art") << 0u << 5 << false << false << 0u << 0u << 0u << 0u;
+    QTest::newRow("not item art") << 0x12345678u << 5 << true << false << 0u << 0u << 0u << 0u;
+    QTest::newRow("boomerang") << 0x60020040u << 5 << true << true << 0u << 20u << 1u << 0u;
+    QTest::newRow("staff") << 0x61FE0370u << 5 << true << true << 9u << 260u << 255u << 3u;
+    QTest::newRow("weapon of no known kind") << 0x60000001u << 5 << true << true << 0u << 0u << 0u << 0u;
+    QTest::newRow("locket") << 0x60018012u << 7 << true << true << 13u << 2800u << 0u << 1u;
+    QTest::newRow("food") << 0x60000032u << 9 << true << true << 0u << 4000u << 0u << 3u;
+    QTest::newRow("projectile") << 0x60040000u << 4 << true << true << 0u << 8888u << 2u << 0u;
+}
+
+void TestProtoWidgets::artNumberDecode()
+{
+    QFETCH(unsigned, art);
+    QFETCH(int, itemType);
+    QFETCH(bool, hasArt);
+    QFETCH(bool, isItemArt);
+    QFETCH(unsigned, kindIndex);
+    QFETCH(unsigned, imageBase);
+    QFETCH(unsigned, imageOffset);
+    QFETCH(unsigned, palette);
+
+    Proto::ArtIndex index(art, Proto::ItemType(itemType));
+    index.decode();
+    QCOMPARE(index.hasArt, hasArt);
+    QCOMPARE(index.isItemArt, isItemArt);
+    QCOMPARE(itemType == 7 ? index.clothIndex : index.weaponIndex, kindIndex);
+    QCOMPARE(index.imageBase, imageBase);
+    QCOMPARE(index.imageOffset, imageOffset);
+    QCOMPARE(index.palette, palette);
+
+    // Encoding gives the number back; new parts change only their own bits.
+    index.encode();
+    QCOMPARE(index.art, art);
+    index.imageOffset = 0x5A;
+    index.palette = 2;
+    index.encode();
+    if (isItemArt)
+        QCOMPARE(index.art, (art & ~0x01FE0030u) | (0x5Au << 17) | (2u << 4));
+    else
+        QCOMPARE(index.art, art);
+}
+
+void TestProtoWidgets::artNumberEditor()
+{
+    ProtoArtWidget widget;
+    QSignalSpy edits(&widget, &ProtoArtWidget::beenEdited);
+    auto* offset = child<QSpinBox>(widget, "spinImageOffset");
+    auto* palette = child<QComboBox>(widget, "comboPalette");
+
+    widget.setArt(0x12345678u, "Art", Proto::ITEM_WEAPON);
+    QVERIFY(!child<QCheckBox>(widget, "check")->isChecked());
+    QVERIFY(!offset->isVisibleTo(&widget));
+    QCOMPARE(widget.getArt(), 0x12345678u);
+
+    widget.setArt(0x60060200u, "Weapon art", Proto::ITEM_WEAPON);
+    QCOMPARE(edits.count(), 0);
+    QCOMPARE(child<QCheckBox>(widget, "check")->text(), QString("Weapon art"));
+    QVERIFY(child<QCheckBox>(widget, "check")->isChecked());
+    QVERIFY(offset->isVisibleTo(&widget));
+    QCOMPARE(child<QLineEdit>(widget, "editGroup")->text(), QString("Bow"));
+    QCOMPARE(child<QLineEdit>(widget, "editImageBase")->text(), QString("160"));
+    QCOMPARE(offset->value(), 3);
+    QCOMPARE(palette->currentIndex(), 0);
+    QCOMPARE(widget.getArt(), 0x60060200u);
+
+    // The image offset has eight bits in the number; the editor offers no more.
+    offset->setValue(300);
+    QCOMPARE(offset->value(), 255);
+    palette->setCurrentIndex(3);
+    QCOMPARE(edits.count(), 2);
+    QCOMPARE(widget.getArt(), 0x61FE0230u);
+}
+
+QTEST_MAIN(TestProtoWidgets)
+#include "test_proto_widgets.moc"

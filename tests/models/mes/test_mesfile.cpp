@@ -1,0 +1,559 @@
+#include "DialogueFile.h"
+#include "MesFixtures.h"
+#include "Mesfile.h"
+#include "RealData.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCodec>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using arcanum::DialogueFile;
+using arcanum::Mesfile;
+
+using namespace mesfixtures;
+
+namespace {
+
+QTextCodec* codec(const char* name)
+{
+    return QTextCodec::codecForName(name);
+}
+
+} // namespace
+
+class TestMesfile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parsesEntry_data();
+    void parsesEntry();
+    void roundTrip_data();
+    void roundTrip();
+    void chunksStartAtBraceLines_data();
+    void chunksStartAtBraceLines();
+    void refusesMissingEmptyAndUnreadableFiles();
+    void warnsAboutOtherEndingsButLoads();
+    void failedSaveLeavesOldFile();
+    void saveToDirectoryFails();
+    void editsReachTheWriter();
+    void itemIndexBeyondFirstWarns();
+    void columnTitles_data();
+    void columnTitles();
+    void getInstanceFollowsEnding_data();
+    void getInstanceFollowsEnding();
+    void parsesDialogueLine_data();
+    void parsesDialogueLine();
+    void dialogueTooltips_data();
+    void dialogueTooltips();
+    void dialogueItemWithBracesKeepsGroups();
+    void fileRoundTrip_data();
+    void fileRoundTrip();
+};
+
+void TestMesfile::parsesEntry_data()
+{
+    QTest::addColumn<QString>("chunk");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<unsigned>("index");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("line");
+
+    const QString ok = "No error";
+    QTest::newRow("text between and after groups") << "{100}  {Hello}  // greeting\n"
+                                                   << true << ok << 100u << "Hello"
+                                                   << "  // greeting"
+                                                   << "{100}  {Hello}  // greeting\n";
+    QTest::newRow("blanks inside the index") << "{ 7 }{x}\n"
+                                             << true << ok << 7u << "x"
+                                             << ""
+                                             << "{7}{x}\n";
+    QTest::newRow("leading zeros") << "{007}{x}\n"
+                                   << true << ok << 7u << "x"
+                                   << ""
+                                   << "{7}{x}\n";
+    QTest::newRow("negative number kept") << "{-5}{x}\n"
+                                          << true << ok << unsigned(-5) << "x"
+                                          << ""
+                                          << "{-5}{x}\n";
+    QTest::newRow("number beyond 32 bits") << "{2147483648}{x}\n"
+                                           << false << "Index could not be parsed" << 0u << ""
+                                           << ""
+                                           << "{2147483648}{x}\n";
+    QTest::newRow("no item group") << "{1}\n"
+                                   << false << "no '{' for entry in line" << 1u << ""
+                                   << ""
+                                   << "{1}\n";
+    QTest::newRow("text as number") << "{text}\n"
+                                    << false << "Index could not be parsed" << 0u << ""
+                                    << ""
+                                    << "{text}\n";
+    QTest::newRow("unclosed item") << "{1}{unclosed\n"
+                                   << false << "'{' at index 3 has no matching '}'" << 1u << ""
+                                   << ""
+                                   << "{1}{unclosed\n";
+    QTest::newRow("no braces") << "plain\n"
+                               << false << "Entry contains no '{' or '}'" << 0u << ""
+                               << ""
+                               << "plain\n";
+    QTest::newRow("further group is comment") << "{1}{a}{b}\n"
+                                              << true << ok << 1u << "a"
+                                              << "{b}"
+                                              << "{1}{a}{b}\n";
+    QTest::newRow("item spanning lines") << "{1}{first line\nsecond line}\n"
+                                         << true << ok << 1u << "first line\nsecond line"
+                                         << ""
+                                         << "{1}{first line\nsecond line}\n";
+    QTest::newRow("remark line below") << "{1}{a}\n// note\n"
+                                       << true << ok << 1u << "a"
+                                       << "\n// note"
+                                       << "{1}{a}\n// note\n";
+    QTest::newRow("blank last line") << "{1}{a}\n\n"
+                                     << true << ok << 1u << "a"
+                                     << "\n"
+                                     << "{1}{a}\n\n";
+    QTest::newRow("brace between groups") << "{1}x}{a}\n"
+                                          << true << ok << 1u << "a"
+                                          << ""
+                                          << "{1}x}{a}\n";
+    QTest::newRow("item may hold an opening brace") << "{1}{a{b}\n"
+                                                    << true << ok << 1u << "a{b"
+                                                    << ""
+                                                    << "{1}{a{b}\n";
+    QTest::newRow("closing brace last") << "{1}{a}" << true << ok << 1u << "a"
+                                        << ""
+                                        << "{1}{a}\n";
+}
+
+void TestMesfile::parsesEntry()
+{
+    QFETCH(QString, chunk);
+    const Mesfile::MesEntry entry(chunk);
+    QTEST(entry.isValid(), "valid");
+    QTEST(entry.getValidationError(), "error");
+    QTEST(entry.getMesIndex(), "index");
+    QTEST(entry.getComment(), "comment");
+    QTEST(entry.getLine(), "line");
+    QFETCH(bool, valid);
+    if (valid)
+        QTEST(entry.getItemAt(0), "item");
+}
+
+void TestMesfile::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("codecName");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray same;
+    QTest::newRow("CR LF kept") << QByteArray("{1}{a}\r\n{2}{b}\r\n") << "UTF-8" << same;
+    QTest::newRow("LF, none after last")
+        << QByteArray("{1}{a}\n{2}{b}") << "UTF-8" << QByteArray("{1}{a}\r\n{2}{b}\r\n");
+    QTest::newRow("mixed line ends") << QByteArray("{1}{a}\r\n{2}{b}\n{3}{c}\r\n") << "UTF-8"
+                                     << QByteArray("{1}{a}\r\n{2}{b}\r\n{3}{c}\r\n");
+    QTest::newRow("none after last, CR LF")
+        << QByteArray("{1}{a}\r\n{2}{b}") << "UTF-8" << QByteArray("{1}{a}\r\n{2}{b}\r\n");
+    QTest::newRow("UTF-8 byte-order mark dropped") << QByteArray("\xEF\xBB\xBF{1}{\xC3\xA9t\xC3\xA9}\r\n")
+                                                   << "UTF-8" << QByteArray("{1}{\xC3\xA9t\xC3\xA9}\r\n");
+    QTest::newRow("UTF-16 mark overrides the chosen codec")
+        << QByteArray("\xFF\xFE{\0001\0}\0{\0\xE9\0}\0\r\0\n\0", 18) << "windows-1252"
+        << QByteArray("{1}{\xE9}\r\n");
+    QTest::newRow("Windows-1251") << QByteArray("{1}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n{2}{\xC0\xE1\xE2}\r\n")
+                                  << "windows-1251" << same;
+    QTest::newRow("Windows-1252") << QByteArray("{1}{Caf\xE9 \x80 \xFC}\r\n") << "windows-1252" << same;
+    QTest::newRow("commentary, blank and remark lines")
+        << QByteArray("// header\r\n\r\n{1}{a}  // c\r\n// note\r\n\r\n{2}{b}\r\n\r\n") << "UTF-8" << same;
+    QTest::newRow("indented lines") << QByteArray("  {5}{x}\n\t// r\n \t{6}{y}\r\n") << "UTF-8"
+                                    << QByteArray("{5}{x}\r\n// r\r\n{6}{y}\r\n");
+    QTest::newRow("items spanning lines")
+        << QByteArray("{1}{first line\r\n\r\nsecond line}\r\n{2}{b}\r\n") << "UTF-8" << same;
+    QTest::newRow("entries that fail to parse")
+        << QByteArray("{1}\r\n{text}\r\n{2147483648}{x}\r\n{1}{unclosed\r\nstill unclosed\r\n") << "UTF-8"
+        << same;
+    QTest::newRow("failed entry keeps its lines, not their blanks")
+        << QByteArray("{1}{unclosed\n  more\n") << "UTF-8" << QByteArray("{1}{unclosed\r\nmore\r\n");
+    QTest::newRow("stray carriage return")
+        << QByteArray("{1}{a\rb}\r\n") << "UTF-8" << QByteArray("{1}{ab}\r\n");
+    QTest::newRow("index groups made plain") << QByteArray("{ 7 }{x}\r\n{007}{y}\r\n{+3}{z}\r\n") << "UTF-8"
+                                             << QByteArray("{7}{x}\r\n{7}{y}\r\n{3}{z}\r\n");
+    QTest::newRow("negative numbers kept")
+        << QByteArray("{-5}{x}\r\n{-2147483648}{y}\r\n") << "UTF-8" << same;
+    QTest::newRow("commentary only") << QByteArray("just text\r\nmore") << "UTF-8"
+                                     << QByteArray("just text\r\nmore\r\n");
+    QTest::newRow("invalid UTF-8 becomes the replacement character")
+        << QByteArray("{1}{\xFF}\r\n") << "UTF-8" << QByteArray("{1}{\xEF\xBF\xBD}\r\n");
+}
+
+void TestMesfile::roundTrip()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, codecName);
+    QFETCH(QByteArray, saved);
+    if (saved.isEmpty())
+        saved = input;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("round.mes");
+    QVERIFY(writeFile(path, input));
+    QTextCodec* textCodec = codec(codecName.toLatin1());
+    QVERIFY(textCodec);
+
+    Mesfile model(path);
+    QVERIFY(model.load(textCodec));
+    QVERIFY(model.isLoaded());
+    QVERIFY(model.save(path, textCodec));
+    QCOMPARE(readFile(path), saved);
+    // The saved form is stable: loading and saving it again changes nothing.
+    QVERIFY(model.load(textCodec));
+    QCOMPARE(model.toBytes(textCodec), saved);
+}
+
+void TestMesfile::chunksStartAtBraceLines_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("commentary");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("no entry at all") << QByteArray("// no entries\n\tindented\n")
+                                     << "// no entries\nindented\n"
+                                     << QStringList {};
+    QTest::newRow("entry first") << QByteArray("{1}{a}\n") << "" << QStringList { "{1}{a}\n" };
+    QTest::newRow("brace later in a line starts nothing") << QByteArray(
+        "note {1}{a}\n{2}{b} {3}{c}\n") << "note {1}{a}\n" << QStringList { "{2}{b} {3}{c}\n" };
+    QTest::newRow("further line of a message beginning with a brace")
+        << QByteArray("{1}{first\n{second}\n") << "" << QStringList { "{1}{first\n", "{second}\n" };
+    QTest::newRow("indented brace line")
+        << QByteArray("{1}{a}\n \t{2}{b}\n") << "" << QStringList { "{1}{a}\n", "{2}{b}\n" };
+    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << "\n" << QStringList {};
+}
+
+void TestMesfile::chunksStartAtBraceLines()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, lines);
+    Mesfile model;
+    QVERIFY(model.read(input, codec("UTF-8")));
+    QVERIFY(model.isLoaded());
+    QTEST(model.commentary, "commentary");
+    QCOMPARE(model.getEntryCount(), lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(model.entries[i]->getLine(), lines[i]);
+}
+
+void TestMesfile::refusesMissingEmptyAndUnreadableFiles()
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.mes");
+    QVERIFY(writeFile(good, "{1}{a}\r\n"));
+    Mesfile model(good);
+    QVERIFY(model.load(codec("UTF-8")));
+    QVERIFY(QFile::remove(good));
+
+    // A model that loaded once stays loaded after a failed load, but empty.
+    QTest::ignoreMessage(QtWarningMsg, "File doesn't exist.");
+    QVERIFY(!model.load(codec("UTF-8")));
+    QVERIFY(model.isLoaded());
+    QCOMPARE(model.getEntryCount(), 0);
+
+    const QString empty = dir.filePath("empty.mes");
+    QVERIFY(writeFile(empty, ""));
+    Mesfile emptyModel(empty);
+    QVERIFY(!emptyModel.load(codec("UTF-8"))); // silently
+    QVERIFY(!emptyModel.isLoaded());
+
+    const QString folder = dir.filePath("folder.mes");
+    QVERIFY(QDir().mkdir(folder));
+    Mesfile folderModel(folder);
+    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for reading");
+    QVERIFY(!folderModel.load(codec("UTF-8")));
+}
+
+void TestMesfile::warnsAboutOtherEndingsButLoads()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("messages.txt");
+    QVERIFY(writeFile(path, "{1}{a}\r\n"));
+    Mesfile model(path);
+    QTest::ignoreMessage(QtWarningMsg, "Mesfile::load(): WARNING: filename doesn'tend with .mes or .dlg\n");
+    QVERIFY(model.load(codec("UTF-8")));
+    QCOMPARE(model.getEntryCount(), 1);
+}
+
+void TestMesfile::failedSaveLeavesOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.mes");
+    const QByteArray old = "{1}{old text}\r\n";
+    QVERIFY(writeFile(path, old));
+
+    Mesfile model;
+    QVERIFY(model.read("{1}{" + QByteArray(64 * 1024, 'x') + "}\r\n", codec("UTF-8")));
+
+    // A file-size limit makes the write fail part way, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Mesfile::save\\(\\): .*old\\.mes"));
+    const bool written = model.save(path, codec("UTF-8"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    QVERIFY(!written);
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "old.mes" });
+}
+
+void TestMesfile::saveToDirectoryFails()
+{
+    QTemporaryDir dir;
+    Mesfile model;
+    QVERIFY(model.read("{1}{a}\r\n", codec("UTF-8")));
+    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for writing");
+    QVERIFY(!model.save(dir.path(), codec("UTF-8")));
+    QVERIFY(QFileInfo(dir.path()).isDir());
+}
+
+void TestMesfile::editsReachTheWriter()
+{
+    Mesfile model;
+    QVERIFY(model.read("head\n{1}{a} c\n{x}{broken}\n{3}{b}\n", codec("UTF-8")));
+    QCOMPARE(model.getEntryCount(), 3);
+    model.commentary = "new head"; // a commentary without final line end gets one
+    model.entries[0]->setItemAt(0, "edited");
+    model.entries[0]->setComment(" new");
+    model.entries[0]->setMesIndex(unsigned(-7));
+    model.entries[1]->setItemAt(0, "ignored"); // an entry that failed keeps its raw text
+    model.entries[2]->setItemAt(0, "x}y"); // written as typed
+    QVERIFY(!model.entries[1]->isValid());
+    QCOMPARE(model.toBytes(codec("UTF-8")),
+        QByteArray("new head\r\n{-7}{edited} new\r\n{x}{broken}\r\n{3}{x}y}\r\n"));
+
+    Mesfile reread;
+    QVERIFY(reread.read(model.toBytes(codec("UTF-8")), codec("UTF-8")));
+    QCOMPARE(reread.entries[2]->getItemAt(0), QString("x"));
+    QCOMPARE(reread.entries[2]->getComment(), QString("y}"));
+    QCOMPARE(reread.entries[0]->getMesIndex(), unsigned(-7));
+}
+
+void TestMesfile::itemIndexBeyondFirstWarns()
+{
+    Mesfile::MesEntry entry(QStringLiteral("{1}{a}\n"));
+    QTest::ignoreMessage(QtWarningMsg, "Mesfile::MesEntry::getItemAt(): index > 0\n");
+    QCOMPARE(entry.getItemAt(1), QString());
+    QTest::ignoreMessage(QtWarningMsg, "Mesfile::MesEntry::setItemAt(): index > 0\n");
+    entry.setItemAt(1, "b");
+    QCOMPARE(entry.getLine(), QString("{1}{a}\n"));
+    QCOMPARE(entry.getInfoAbout(Mesfile::ENTRY_INDEX), QString("Index: 1"));
+    QCOMPARE(entry.getInfoAbout(Mesfile::EntryType(0)), QString("a"));
+}
+
+void TestMesfile::columnTitles_data()
+{
+    QTest::addColumn<bool>("dialogue");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("mes #") << false << -1 << "#";
+    QTest::newRow("mes item") << false << 0 << "Item 1";
+    QTest::newRow("mes comment") << false << -2 << "Comment";
+    QTest::newRow("mes other") << false << 3 << "Item 3";
+    const QStringList dialogueTitles = { "Text", "Gender or female line", "Int. Test", "Condition",
+        "Response", "Result", "Invalid col. id" };
+    for (int i = 0; i < dialogueTitles.size(); ++i)
+        QTest::addRow("dlg %d", i) << true << i << dialogueTitles[i];
+    QTest::newRow("dlg #") << true << -1 << "#";
+    QTest::newRow("dlg comment") << true << -2 << "Comment";
+}
+
+void TestMesfile::columnTitles()
+{
+    QFETCH(bool, dialogue);
+    QFETCH(int, column);
+    const std::unique_ptr<Mesfile> model(dialogue ? new DialogueFile : new Mesfile);
+    QTEST(model->getColumnTitle(Mesfile::EntryType(column)), "title");
+    QCOMPARE(model->getItemCount(), dialogue ? 6 : 1);
+}
+
+void TestMesfile::getInstanceFollowsEnding_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("dialogue");
+    QTest::newRow("X.DLG") << "X.DLG" << true;
+    QTest::newRow("x.dlg") << "dir/x.dlg" << true;
+    QTest::newRow("x.mes") << "x.mes" << false;
+    QTest::newRow("x.txt") << "x.txt" << false;
+    QTest::newRow("dlg") << "dlg" << false;
+}
+
+void TestMesfile::getInstanceFollowsEnding()
+{
+    QFETCH(QString, path);
+    const std::unique_ptr<Mesfile> model(Mesfile::getInstance(path));
+    QTEST(dynamic_cast<DialogueFile*>(model.get()) != nullptr, "dialogue");
+    QCOMPARE(model->getFilename(), path);
+    QVERIFY(!model->isLoaded());
+}
+
+void TestMesfile::parsesDialogueLine_data()
+{
+    QTest::addColumn<QString>("chunk");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("sound line") << "{10}{Hello}{}{5}{}{20}{}\n"
+                                << "No error" << QStringList { "Hello", "", "5", "", "20", "" } << ""
+                                << "{10}{Hello}{}{5}{}{20}{}\n";
+    QTest::newRow("remark after the line")
+        << "{10}{Hello}{}{5}{}{20}{} // remark\n\n"
+        << "No error" << QStringList { "Hello", "", "5", "", "20", "" } << " // remark\n"
+        << "{10}{Hello}{}{5}{}{20}{} // remark\n\n";
+    QTest::newRow("text between groups") << "{1} {a} {b} {c} {d} {e} {f}x\n"
+                                         << "No error" << QStringList { "a", "b", "c", "d", "e", "f" } << "x"
+                                         << "{1} {a} {b} {c} {d} {e} {f}x\n";
+    QTest::newRow("five groups") << "{1}{a}{b}{c}{d}{e}\n"
+                                 << "Line doesn't contain 6 items"
+                                 << QStringList { "a", "b", "c", "d", "e", "" } << ""
+                                 << "{1}{a}{b}{c}{d}{e}\n";
+    QTest::newRow("eight groups") << "{1}{a}{b}{c}{d}{e}{f}{g}{h}\n"
+                                  << "Line doesn't contain 6 items"
+                                  << QStringList { "a", "b", "c", "d", "e", "f", "g", "h" } << ""
+                                  << "{1}{a}{b}{c}{d}{e}{f}{g}{h}\n";
+    QTest::newRow("unclosed group") << "{1}{a}{b\n"
+                                    << "'{' at index 6 has no matching '}'" << QStringList { "a" } << ""
+                                    << "{1}{a}{b\n";
+    QTest::newRow("unreadable number") << "{x}{a}{b}{c}{d}{e}{f}\n"
+                                       << "Index could not be parsed" << QStringList {} << ""
+                                       << "{x}{a}{b}{c}{d}{e}{f}\n";
+}
+
+void TestMesfile::parsesDialogueLine()
+{
+    QFETCH(QString, chunk);
+    QFETCH(QStringList, items);
+    const DialogueFile::DialogueEntry entry(chunk);
+    QTEST(entry.getValidationError(), "error");
+    QTEST(entry.getComment(), "comment");
+    QTEST(entry.getLine(), "line");
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(entry.getItemAt(i), items[i]);
+    // Past the items held: an empty text (and a message on standard error).
+    QCOMPARE(entry.getItemAt(items.size()), QString());
+}
+
+void TestMesfile::dialogueTooltips_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("minimum") << 2 << "15"
+                             << "Minimum: 15";
+    QTest::newRow("maximum") << 2 << "-15"
+                             << "Maximum: 15";
+    QTest::newRow("no test") << 2 << ""
+                             << "Minimum: ";
+    QTest::newRow("male") << 1 << " 1 "
+                          << "male only";
+    QTest::newRow("female") << 1 << "0"
+                            << "female only";
+    QTest::newRow("all") << 1 << ""
+                         << "all genders";
+    QTest::newRow("bad gender") << 1 << "2"
+                                << "Invalid value: only 0, 1 or empty entry allowed";
+    QTest::newRow("text") << 0 << "Hi"
+                          << "Hi";
+    QTest::newRow("condition") << 3 << "ma 5"
+                               << "Tooltip text: TODO";
+    QTest::newRow("line number") << -1 << ""
+                                 << "Line number 10";
+    QTest::newRow("comment") << -2 << ""
+                             << " c";
+}
+
+void TestMesfile::dialogueTooltips()
+{
+    QFETCH(int, column);
+    QFETCH(QString, value);
+    QString chunk = "{10}{}{}{}{}{}{} c\n";
+    DialogueFile::DialogueEntry entry(chunk);
+    if (column >= 0)
+        entry.setItemAt(column, value);
+    QTEST(entry.getInfoAbout(Mesfile::EntryType(column)), "tooltip");
+}
+
+void TestMesfile::dialogueItemWithBracesKeepsGroups()
+{
+    QString chunk = "{10}{a}{b}{}{}{}{}\n";
+    DialogueFile::DialogueEntry entry(chunk);
+    entry.setItemAt(0, "x}{y");
+    QCOMPARE(entry.getLine(), QString("{10}{x}{y}{b}{}{}{}{}\n"));
+}
+
+void TestMesfile::fileRoundTrip_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("crlf");
+    QTest::addColumn<bool>("asMessages");
+    QStringList files
+        = testsupport::realDataFiles("mes", "*.mes") + testsupport::realDataFiles("dlg", "*.dlg");
+    if (files.isEmpty())
+        QTest::newRow("no real data") << QString() << false << false;
+    // The message files of the sample game directory go the same way (other
+    // files there belong to other editors and may use other encodings).
+    const QDir sample(TOMEWICK_SAMPLE_DIR "/data");
+    for (const char* group : { "mes", "rules", "semes", "oemes", "dlg" }) {
+        const QDir folder(sample.filePath(group));
+        for (const QString& name : folder.entryList({ "sample_*.mes", "old_table.dlg" }, QDir::Files))
+            files << folder.absoluteFilePath(name);
+    }
+    for (const QString& path : files) {
+        const QString name = QFileInfo(path).fileName();
+        for (bool crlf : { false, true }) {
+            QTest::addRow("%s %s", qPrintable(name), crlf ? "CR LF" : "as is") << path << crlf << false;
+            if (path.endsWith(".dlg"))
+                QTest::addRow("%s %s as messages", qPrintable(name), crlf ? "CR LF" : "as is")
+                    << path << crlf << true;
+        }
+    }
+}
+
+void TestMesfile::fileRoundTrip()
+{
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        TOMEWICK_REQUIRE_REAL_DATA();
+    QFETCH(bool, crlf);
+    QFETCH(bool, asMessages);
+
+    QByteArray input = readFile(path);
+    if (crlf)
+        input = testsupport::toCrLf(input);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QFileInfo(path).fileName());
+    QVERIFY(writeFile(copy, input));
+
+    const std::unique_ptr<Mesfile> model(asMessages ? new Mesfile(copy) : Mesfile::getInstance(copy));
+    QVERIFY(model->load(codec("UTF-8")));
+    QVERIFY(model->getEntryCount() > 0);
+    if (path.endsWith(".dlg") && !asMessages) {
+        QVERIFY(dynamic_cast<DialogueFile*>(model.get()));
+        for (const auto& entry : model->entries)
+            QVERIFY2(entry->isValid(), qPrintable(entry->getLine()));
+    }
+    const QString saved = dir.filePath("saved." + QFileInfo(path).suffix());
+    QVERIFY(model->save(saved, codec("UTF-8")));
+    const QByteArray expected = lineNormalized(input);
+    QCOMPARE(readFile(saved), expected);
+    if (crlf && !input.contains("\n ") && !input.contains("\n\t") && input.endsWith("\r\n"))
+        QCOMPARE(expected, input);
+}
+
+QTEST_GUILESS_MAIN(TestMesfile)
+#include "test_mesfile.moc"
