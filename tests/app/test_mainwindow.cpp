@@ -2,6 +2,7 @@
 #include "DialogOptions.h"
 #include "MainWindow.h"
 #include "ModalAnswer.h"
+#include "Warnings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -77,6 +78,7 @@ class TestMainWindow : public QObject {
     QString gameA, gameB;
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void initTestCase()
     {
         QVERIFY(workDir.isValid());

@@ -2,6 +2,7 @@
 #include "GuiSettings.h"
 #include "Manager.h"
 #include "ModalAnswer.h"
+#include "Warnings.h"
 #include "YesNoDlg.h"
 
 #include <QFile>
@@ -35,6 +36,7 @@ class TestManager : public QObject {
     QTemporaryDir workDir;
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void initTestCase()
     {
         // The settings file lives in the working directory the program starts in.

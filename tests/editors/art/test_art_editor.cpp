@@ -2,6 +2,7 @@
 #include "Artfile.h"
 #include "ModalAnswer.h"
 #include "SpriteBytes.h"
+#include "Warnings.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -86,6 +87,7 @@ class TestArtEditor : public QObject {
 private slots:
     void init()
     {
+        testsupport::failOnUnexpectedWarnings();
         art = Artfile();
         readInto(art, eightByTwo());
         editor = std::make_unique<ArtEditorWidget>();

@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 #include "SpriteBytes.h"
 #include "TestFiles.h"
+#include "Warnings.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -79,6 +80,7 @@ class TestArtPalette : public QObject {
     QTemporaryDir folder;
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void cellClickPicksColour_data()
     {
         QTest::addColumn<QColor>("chosen");

@@ -5,6 +5,7 @@
 #include "RealData.h"
 #include "SpriteBytes.h"
 #include "TestFiles.h"
+#include "Warnings.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -75,6 +76,7 @@ class TestArtWidget : public QObject {
 private slots:
     void init()
     {
+        testsupport::failOnUnexpectedWarnings();
         tab = std::make_unique<ArtWidget>();
         tab->show();
         QVERIFY(QTest::qWaitForWindowExposed(tab.get()));

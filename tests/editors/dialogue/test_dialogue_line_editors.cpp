@@ -1,5 +1,6 @@
 #include "DlgNpcLineEditWidget.h"
 #include "DlgPcLineEditWidget.h"
+#include "Warnings.h"
 #include "WidgetLookup.h"
 
 #include <QBoxLayout>
@@ -70,6 +71,7 @@ class TestDialogueLineEditors : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void pcEditorShowsTheLineAndResetKeepsIt();
     void pcEditorClampsToItsControls_data();
     void pcEditorClampsToItsControls();

@@ -1,4 +1,5 @@
 #include "DialogueTestsWidget.h"
+#include "Warnings.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -67,6 +68,7 @@ class TestDialogueRows : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void blankRowOffersTheListAndStartsWithItsFirstEntry_data();
     void blankRowOffersTheListAndStartsWithItsFirstEntry();
     void rowShowsItsItemAndGivesItBack_data();

@@ -4,6 +4,7 @@
 #include "ModalAnswer.h"
 #include "RealData.h"
 #include "TestFiles.h"
+#include "Warnings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -133,6 +134,7 @@ private:
 
 void TestDialogueTab::init()
 {
+    testsupport::failOnUnexpectedWarnings();
     dir = std::make_unique<QTemporaryDir>();
     tab = std::make_unique<DialogueEditWidget>();
     tab->resize(1000, 700);
@@ -394,6 +396,7 @@ void TestDialogueTab::failedSaveKeepsTheChanges()
     click(tree("treePC"), tree("treePC")->topLevelItem(0));
 
     const QString target = dir->filePath("no such folder/saved.dlg");
+    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for writing");
     QCOMPARE(messagesDuring([this, target] { saveAs(target); }, QMessageBox::No), LOAD_QUESTION);
     QVERIFY(tab->isModified());
     QCOMPARE(currentFileName(), QString("sample.dlg"));

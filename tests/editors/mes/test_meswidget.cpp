@@ -2,6 +2,7 @@
 #include "MesWidget.h"
 #include "ModalAnswer.h"
 #include "RealData.h"
+#include "Warnings.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -91,6 +92,7 @@ private:
 
 void TestMesWidget::init()
 {
+    testsupport::failOnUnexpectedWarnings();
     dir = std::make_unique<QTemporaryDir>();
     widget = std::make_unique<MesWidget>(nullptr, QStringLiteral("UTF-8"));
     widget->resize(900, 700);

@@ -7,6 +7,7 @@
 #include "ProtoWidget.h"
 #include "RealData.h"
 #include "TestFiles.h"
+#include "Warnings.h"
 #include "WidgetLookup.h"
 
 #include <QCheckBox>
@@ -132,6 +133,7 @@ private:
 
 void TestProtoTab::init()
 {
+    testsupport::failOnUnexpectedWarnings();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
 }

@@ -5,6 +5,7 @@
 #include "ProtoArtWidget.h"
 #include "ProtoDamagesWidget.h"
 #include "ProtoScriptsWidget.h"
+#include "Warnings.h"
 #include "WidgetLookup.h"
 
 #include <QCheckBox>
@@ -82,6 +83,7 @@ class TestProtoWidgets : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void hexCells_data();
     void hexCells();
     void hexNewDataReplacesOld();

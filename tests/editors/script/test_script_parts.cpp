@@ -5,6 +5,7 @@
 #include "TokenEditorNum.h"
 #include "TokenEditorObj.h"
 #include "TokensWidget.h"
+#include "Warnings.h"
 #include "WidgetHelpers.h"
 
 #include <QProxyStyle>
@@ -64,6 +65,7 @@ class TestScriptParts : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void flowLayoutPlacement_data();
     void flowLayoutPlacement();
     void flowLayoutEmpty();

@@ -5,6 +5,7 @@
 #include "TokenEditorNum.h"
 #include "TokenEditorObj.h"
 #include "TokensWidget.h"
+#include "Warnings.h"
 #include "WidgetHelpers.h"
 #include "WidgetLookup.h"
 
@@ -108,6 +109,7 @@ private slots:
 
 void TestScriptWidget::init()
 {
+    testsupport::failOnUnexpectedWarnings();
     samplePath = dir.filePath("00042.scr");
     QVERIFY(sampleScript().save(samplePath));
 }

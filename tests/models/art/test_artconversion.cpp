@@ -1,5 +1,6 @@
 #include "Artfile.h"
 #include "SpriteBytes.h"
+#include "Warnings.h"
 
 #include <QTest>
 
@@ -34,6 +35,7 @@ class TestArtConversion : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void convertTo_data()
     {
         QTest::addColumn<quint32>("width");

@@ -2,6 +2,7 @@
 #include "RealData.h"
 #include "SpriteBytes.h"
 #include "TestFiles.h"
+#include "Warnings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -71,6 +72,7 @@ class TestArtfile : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void loadsCountsFromHeader_data()
     {
         QTest::addColumn<quint32>("kind");

@@ -1,5 +1,6 @@
 #include "DialogueCatalogue.h"
 #include "DialogueFileNew.h"
+#include "Warnings.h"
 
 #include <QSet>
 #include <QtTest>
@@ -71,6 +72,7 @@ class TestDialogueCatalogue : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void listsHoldTheEntriesInOrder_data();
     void listsHoldTheEntriesInOrder();
     void labels();

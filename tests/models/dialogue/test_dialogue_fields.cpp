@@ -1,4 +1,5 @@
 #include "DialogueFileNew.h"
+#include "Warnings.h"
 
 #include <QtTest>
 
@@ -21,6 +22,7 @@ class TestDialogueFields : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void parsesAndWrites_data();
     void parsesAndWrites();
     void copiesOwnTheirRecord();

@@ -1,6 +1,7 @@
 #include "DialogueFileNew.h"
 #include "RealData.h"
 #include "TestFiles.h"
+#include "Warnings.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -80,8 +81,7 @@ private slots:
 
 void TestDialogueFile::init()
 {
-    // Every warning a test expects is announced with ignoreMessage.
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    testsupport::failOnUnexpectedWarnings();
 }
 
 void TestDialogueFile::loadAndSave_data()

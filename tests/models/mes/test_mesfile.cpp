@@ -2,6 +2,7 @@
 #include "MesFixtures.h"
 #include "Mesfile.h"
 #include "RealData.h"
+#include "Warnings.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,7 @@ class TestMesfile : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void parsesEntry_data();
     void parsesEntry();
     void roundTrip_data();

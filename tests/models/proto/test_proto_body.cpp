@@ -1,5 +1,6 @@
 #include "Proto.h"
 #include "ProtoBytes.h"
+#include "Warnings.h"
 
 #include <QtTest>
 
@@ -45,6 +46,7 @@ class TestProtoBody : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void roundTripEveryItemType_data();
     void roundTripEveryItemType();
     void fieldsAfterSizedRecords_data();

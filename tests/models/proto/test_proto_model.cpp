@@ -2,6 +2,7 @@
 #include "ProtoBytes.h"
 #include "RealData.h"
 #include "TestFiles.h"
+#include "Warnings.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,7 @@ private:
 
 void TestProtoModel::init()
 {
+    testsupport::failOnUnexpectedWarnings();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
 }
@@ -89,7 +91,7 @@ void TestProtoModel::refusedLoads()
         QVERIFY(writeFile(name, file));
     Model model;
     QCOMPARE(model.proto.load(localPath(name)), 0);
-    QCOMPARE(model.lines(), diagnostic.arg(name));
+    QCOMPARE(model.lines(), QString(diagnostic).replace(QStringLiteral("%1"), name));
     QVERIFY(!model.proto.isLoaded());
     QVERIFY(!model.proto.data);
     QCOMPARE(QString::fromStdString(model.proto.fileName), keepsName ? name : QString());

@@ -1,4 +1,5 @@
 #include "Proto.h"
+#include "Warnings.h"
 
 #include <QtTest>
 
@@ -8,6 +9,7 @@ class TestProtoTexts : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void texts_data();
     void texts();
     void everyValueNamed_data();

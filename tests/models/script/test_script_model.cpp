@@ -1,5 +1,6 @@
 #include "ScrBytes.h"
 #include "Script.h"
+#include "Warnings.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -58,6 +59,7 @@ private:
     QString path(const QString& name) const { return dir.filePath(name); }
 
 private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
     void texts_data();
     void texts();
     void roundTrip_data();
@@ -342,6 +344,7 @@ void TestScriptModel::saveFailures()
 
     // A device that takes no bytes is a failed write, not a success.
     QBuffer closed;
+    QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): device not open");
     QVERIFY(!script.write(closed));
 }
 
