@@ -3,6 +3,7 @@
 
 #include "ArtEditorWidget.h"
 #include "ArtHeaderWidget.h"
+#include "WheelGuard.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -12,6 +13,7 @@ ArtWidget::ArtWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ArtWidget>())
 {
+    installWheelGuard();
     ui->setupUi(this);
     headerWidget = new ArtHeaderWidget;
     editorWidget = new ArtEditorWidget;

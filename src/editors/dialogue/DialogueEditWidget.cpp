@@ -2,6 +2,7 @@
 
 #include "DlgNpcLineEditWidget.h"
 #include "DlgPcLineEditWidget.h"
+#include "WheelGuard.h"
 #include "YesNoDlg.h"
 
 #include <QDir>
@@ -53,6 +54,7 @@ template <class Editor, class LinePtr> bool showLine(Editor* editor, QWidget* ot
 DialogueEditWidget::DialogueEditWidget(QWidget* parent)
     : QWidget(parent)
 {
+    installWheelGuard();
     ui.setupUi(this);
     pcLineEdit = new DlgPcLineEditWidget;
     npcLineEdit = new DlgNpcLineEditWidget;

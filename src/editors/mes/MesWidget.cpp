@@ -2,6 +2,7 @@
 #include "ui_MesWidget.h"
 
 #include "Mesfile.h"
+#include "WheelGuard.h"
 #include "YesNoDlg.h"
 
 #include <QEvent>
@@ -22,6 +23,7 @@ MesWidget::MesWidget(QWidget* parent, QString encodingName)
     , ui(std::make_unique<Ui::MesWidget>())
     , mesfile(std::make_unique<Mesfile>())
 {
+    installWheelGuard();
     ui->setupUi(this);
     // Slots on one signal run in connection order: a click first shows the
     // cell in the item view, then the entry's line.

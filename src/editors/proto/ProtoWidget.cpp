@@ -4,6 +4,7 @@
 #include "HexWidget.h"
 #include "ProtoDamagesWidget.h"
 #include "ProtoScriptsWidget.h"
+#include "WheelGuard.h"
 
 #include <QEvent>
 #include <QFile>
@@ -28,6 +29,7 @@ ProtoWidget::ProtoWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ProtoWidget>())
 {
+    installWheelGuard();
     ui->setupUi(this);
     // Before the sub-editors join the form, whose spin boxes have ranges of
     // their own.

@@ -3,6 +3,7 @@
 
 #include "DialogNewStatement.h"
 #include "TokensWidget.h"
+#include "WheelGuard.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -22,6 +23,7 @@ ScriptWidget::ScriptWidget(QWidget* parent)
     , filler(nullptr)
     , modified(false)
 {
+    installWheelGuard();
     ui->setupUi(this);
     ui->gridLayout->setContentsMargins(0, 0, 0, 0);
     ui->gridLayout->setSpacing(0);
