@@ -25,6 +25,9 @@ public:
     // A file that cannot be read leaves the sprite shown before in place.
     void loadArt(const std::string& path);
 
+    // True while the sprite holds edits that no save has written.
+    bool isModified() const { return modified; }
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -43,4 +46,5 @@ private:
     ArtHeaderWidget* headerWidget = nullptr;
     ArtEditorWidget* editorWidget = nullptr;
     arcanum::Artfile artfile;
+    bool modified = false;
 };

@@ -33,6 +33,9 @@ public:
     // Reads the current file again; edits are lost without a question.
     void reloadMes();
 
+    // True while the model holds edits that no save has written.
+    bool isModified() const { return modified; }
+
     // Names and aliases of every codec the toolkit offers, in its order.
     static const QList<QByteArray> encodingList;
 

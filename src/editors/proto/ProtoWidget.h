@@ -36,6 +36,9 @@ public:
     // read; unsaved edits are dropped without a question. Always true.
     bool loadProto(const std::string& path);
 
+    // True while the form holds edits that no save has written.
+    bool isModified() const { return modified; }
+
 protected:
     void changeEvent(QEvent* event) override;
 
