@@ -42,16 +42,7 @@ asan: deps
 fuzz: deps
 	@CC=clang CXX=clang++ $(call CMAKE_CONFIGURE,$(FUZZ),RelWithDebInfo,-DTOMEWICK_FUZZ=ON)
 	@cmake --build $(FUZZ) -j $(JOBS)
-	@set -e; for target in $(FUZZ)/fuzz/fuzz_*; do \
-	  [ -f "$$target" ] && [ -x "$$target" ] || continue; \
-	  name=$$(basename $$target); corpus=$(FUZZ)/corpus/$$name; mkdir -p $$corpus; \
-	  seeds=""; [ -d fuzz/seeds/$$name ] && seeds=fuzz/seeds/$$name; \
-	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	  QT_QPA_PLATFORM=offscreen $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 \
-	    -rss_limit_mb=4096 -detect_leaks=0 $$corpus $$seeds 2>$(FUZZ)/$$name.log \
-	    || { tail -40 $(FUZZ)/$$name.log; exit 1; }; \
-	  grep -E '^(#[0-9]+|Done)' $(FUZZ)/$$name.log | tail -1; \
-	done
+	@bash scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
 bench: build
 	@set -e; for target in $(BUILD)/bench/bench_*; do \
