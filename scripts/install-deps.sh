@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   clang libclang-rt-14-dev
   xvfb xauth
+  desktop-file-utils
 )
 
 missing=()
@@ -19,8 +20,17 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+# Without root, sudo must be there and allowed to this user; otherwise say
+# what to run as root rather than fail half-way with the shell's error.
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1 || ! sudo -v 2>/dev/null; then
+    echo "Missing packages: ${missing[*]}; as root, run: apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
+
+echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
