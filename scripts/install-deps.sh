@@ -14,9 +14,13 @@ packages=(
   desktop-file-utils
 )
 
+# One query for all of them, as `make run` passes through here every time.
+# dpkg-query fails for names it has never seen; those are missing too.
+installed=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null |
+  sed -n 's/^installed //p' | tr '\n' ' ' || true)"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -27,8 +27,8 @@ chown -R "$user" "$work/repo"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Every command of the machine except sudo, and a dpkg-query that reports xvfb
-# as not installed, so that there is something to install.
+# Every command of the machine except sudo, and a dpkg-query that has never
+# heard of xvfb, as on a fresh machine, so that there is something to install.
 mkdir "$work/bin"
 for tool in /usr/local/bin/* /usr/bin/* /usr/sbin/* /bin/* /sbin/*; do
   name=${tool##*/}
@@ -36,8 +36,9 @@ for tool in /usr/local/bin/* /usr/bin/* /usr/sbin/* /bin/* /sbin/*; do
 done
 cat >"$work/bin/dpkg-query" <<'STUB'
 #!/bin/sh
-for arg; do [ "$arg" = xvfb ] && exit 1; done
-exec /usr/bin/dpkg-query "$@"
+/usr/bin/dpkg-query "$@" | grep -v ' xvfb$'
+echo "dpkg-query: no packages found matching xvfb" >&2
+exit 1
 STUB
 chmod 755 "$work/bin/dpkg-query"
 # The same, plus a sudo that refuses this user as sudo does for one not in sudoers.
