@@ -6,23 +6,51 @@ BUILD  ?= build
 ASAN   ?= build-asan
 FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 30
-SAMPLE := examples/sample
+# The game folder `make run` starts the editor in: its art tree, its
+# Tomewick.ini and its base directory "." are those of this folder.
+GAME   ?= examples/sample
+PREFIX ?= /usr/local
+
+# The editor, wherever the build keeps it: CMake writes its path when it
+# configures. Read only once the editor is built.
+APP = $(shell cat $(BUILD)/tomewick-executable)
+
+# Progress and errors from the build, not every directory its makes enter.
+MAKEFLAGS += --no-print-directory
 
 CMAKE_CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=$(2) $(3) >/dev/null
 
-.PHONY: all deps build run test asan fuzz bench clean
+# A wrong GAME stops here, before anything is installed or built.
+ifneq ($(filter run,$(MAKECMDGOALS)),)
+  ifneq ($(shell test -d '$(GAME)' && echo yes),yes)
+    $(error GAME=$(GAME) is not a folder)
+  endif
+endif
+
+.PHONY: all deps configure build editor run install test asan fuzz bench clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+configure: deps
 	@$(call CMAKE_CONFIGURE,$(BUILD),Release,)
+
+# Everything: the editor, the tests and the benchmarks.
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	cd $(SAMPLE) && $(CURDIR)/$(BUILD)/src/app/tomewick
+# The editor and what it links, nothing more.
+editor: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tomewick
+
+run: editor
+	cd '$(GAME)' && '$(APP)'
+
+# The CMake install, into PREFIX below DESTDIR.
+install: editor
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
