@@ -11,8 +11,11 @@
 #include "MesWidget.h"
 #include "ProtoWidget.h"
 #include "ScriptWidget.h"
+#include "YesNoDlg.h"
 
+#include <QCloseEvent>
 #include <QFileSystemModel>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -37,6 +40,20 @@ const MesGroup MES_GROUPS[] = {
     { OEMES_ITEM, arcanum::OEMES_DIR, &arcanum::Manager::oemesFiles },
     { DLG_ITEM, arcanum::DLG_DIR, &arcanum::Manager::dlgFiles },
 };
+
+// Puts a list's selection back on the named file, or on none when the list no
+// longer holds it, without reporting the change as a new choice.
+void reselect(QListWidget* list, const QString& name)
+{
+    const QSignalBlocker quiet(list);
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        list->setCurrentItem(nullptr);
+        list->clearSelection();
+    } else {
+        list->setCurrentItem(found.first());
+    }
+}
 
 } // namespace
 
@@ -126,6 +143,41 @@ void MainWindow::on_actionExit_triggered()
     close();
 }
 
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    const QStringList tabs = tabsWithEdits();
+    if (!tabs.isEmpty()
+        && !yesNoDlg(tr("Quit?"),
+            tr("Unsaved changes in: %1. Really quit and lose them?").arg(tabs.join(QStringLiteral(", "))))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool MainWindow::mayReplaceEdits(bool editorModified)
+{
+    return !editorModified
+        || yesNoDlg(tr("Load new file?"), tr("You have unsaved changes. Really load a new file?"));
+}
+
+QStringList MainWindow::tabsWithEdits() const
+{
+    const std::pair<const QWidget*, bool> editors[] = {
+        { scriptWidget, scriptWidget->isModified() },
+        { mesWidget, mesWidget->isModified() },
+        { dialogueWidget, dialogueWidget->isModified() },
+        { artWidget, artWidget->isModified() },
+        { protoWidget, protoWidget->isModified() },
+    };
+    QStringList names;
+    for (int i = 0; i < ui->tabWidget->count(); ++i)
+        for (const auto& [editor, modified] : editors)
+            if (modified && ui->tabWidget->widget(i)->isAncestorOf(editor))
+                names << ui->tabWidget->tabText(i);
+    return names;
+}
+
 void MainWindow::on_actionAbout_triggered()
 {
     DialogAbout about(this);
@@ -137,14 +189,24 @@ void MainWindow::on_listScripts_itemSelectionChanged()
     const QListWidgetItem* current = ui->listScripts->currentItem();
     if (!current)
         return;
-    scriptWidget->loadScript(manager.getBaseDirPath() + "/" + arcanum::SCRIPTS_DIR + current->text());
+    if (!mayReplaceEdits(scriptWidget->isModified())) {
+        reselect(ui->listScripts, shownScript);
+        return;
+    }
+    shownScript = current->text();
+    scriptWidget->loadScript(manager.getBaseDirPath() + "/" + arcanum::SCRIPTS_DIR + shownScript);
 }
 
-void MainWindow::on_treeMes_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem*)
+void MainWindow::on_treeMes_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
 {
     // Only file items load: they have a group above them and nothing below.
     if (!current || !current->parent() || current->childCount() > 0)
         return;
+    if (!mayReplaceEdits(mesWidget->isModified())) {
+        const QSignalBlocker quiet(ui->treeMes);
+        ui->treeMes->setCurrentItem(previous);
+        return;
+    }
     const QString groupText = current->parent()->text(0);
     for (const MesGroup& group : MES_GROUPS) {
         if (groupText == group.text) {
@@ -162,7 +224,13 @@ void MainWindow::on_artTree_activated(QModelIndex index)
     const QFileInfo info = model->fileInfo(index);
     if (info.isDir() || info.suffix().toUpper() != QLatin1String("ART"))
         return;
-    artWidget->loadArt(QFile::encodeName(info.filePath()).toStdString());
+    if (!mayReplaceEdits(artWidget->isModified())) {
+        const QModelIndex shown = shownSprite.isEmpty() ? QModelIndex() : model->index(shownSprite);
+        ui->artTree->setCurrentIndex(shown);
+        return;
+    }
+    shownSprite = info.filePath();
+    artWidget->loadArt(QFile::encodeName(shownSprite).toStdString());
 }
 
 void MainWindow::on_protoList_itemSelectionChanged()
@@ -170,6 +238,11 @@ void MainWindow::on_protoList_itemSelectionChanged()
     const QListWidgetItem* current = ui->protoList->currentItem();
     if (!current)
         return;
-    const QString path = manager.getBaseDirPath() + "/" + arcanum::PROTO_DIR + current->text();
+    if (!mayReplaceEdits(protoWidget->isModified())) {
+        reselect(ui->protoList, shownProto);
+        return;
+    }
+    shownProto = current->text();
+    const QString path = manager.getBaseDirPath() + "/" + arcanum::PROTO_DIR + shownProto;
     protoWidget->loadProto(QFile::encodeName(path).toStdString());
 }

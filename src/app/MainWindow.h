@@ -11,6 +11,8 @@
 namespace Ui {
 class MainWindowClass;
 }
+class QCloseEvent;
+class QListWidget;
 class QTreeWidgetItem;
 class ScriptWidget;
 class MesWidget;
@@ -34,6 +36,11 @@ public:
     // Adds one expanded group with the given files to the message-file tree.
     void addToMesTable(QStringList header, const QStringList& files);
 
+protected:
+    // Asks once, naming the tabs that hold unsaved edits, before the window
+    // closes; File > Exit closes it too.
+    void closeEvent(QCloseEvent* event) override;
+
 private slots:
     void on_actionConfigure_triggered();
     void on_actionExit_triggered();
@@ -44,6 +51,10 @@ private slots:
     void on_protoList_itemSelectionChanged();
 
 private:
+    // True when the editor holds no edits or the user agrees to lose them.
+    bool mayReplaceEdits(bool editorModified);
+    QStringList tabsWithEdits() const;
+
     std::unique_ptr<Ui::MainWindowClass> ui;
     // Each editor belongs to the tab page whose layout holds it.
     ScriptWidget* scriptWidget = nullptr;
@@ -51,5 +62,10 @@ private:
     DialogueEditWidget* dialogueWidget = nullptr;
     ArtWidget* artWidget = nullptr;
     ProtoWidget* protoWidget = nullptr;
+    // The files the list-fed editors hold, so that a choice the user takes
+    // back can put the selection where it was.
+    QString shownScript;
+    QString shownProto;
+    QString shownSprite;
     arcanum::Manager manager;
 };

@@ -1,7 +1,10 @@
 #include "DialogAbout.h"
 #include "DialogOptions.h"
 #include "MainWindow.h"
+#include "MesWidget.h"
 #include "ModalAnswer.h"
+#include "ProtoWidget.h"
+#include "ScriptWidget.h"
 #include "Warnings.h"
 
 #include <QAction>
@@ -15,6 +18,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -67,6 +71,33 @@ void configure(MainWindow& window, const std::function<void(QDialog*)>& steps)
     testsupport::answerNextModal([steps](QWidget* modal) { steps(qobject_cast<QDialog*>(modal)); });
     window.findChild<QAction*>("actionConfigure")->trigger();
     QCOMPARE(testsupport::pendingAnswers(), 0);
+}
+
+const QString DISCARD_QUESTION = QStringLiteral("You have unsaved changes. Really load a new file?");
+
+// A game folder holding two sample files of each kind the lists show.
+QString makeSampleGame(const QString& root)
+{
+    const QString sample = QStringLiteral(TOMEWICK_SAMPLE_DIR "/data/");
+    const QStringList files = { "scr/00001.scr", "scr/00002.scr", "mes/sample_messages.mes",
+        "mes/sample_names.mes", "proto/006101 - Weapon.pro", "proto/008040 - Armor.pro" };
+    for (const QString& file : files) {
+        QDir(root).mkpath("data/" + QFileInfo(file).path());
+        QFile::copy(sample + file, root + "/data/" + file);
+    }
+    QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("Directories/BaseDir"), root);
+    return root;
+}
+
+// Runs action while a question is answered with button; the question must be
+// the one about losing edits.
+void answerDiscardQuestion(QMessageBox::StandardButton button, const std::function<void()>& action)
+{
+    testsupport::answerMessageBox(button);
+    action();
+    QCOMPARE(testsupport::pendingAnswers(), 0);
+    QCOMPARE(testsupport::lastMessageBoxText(), DISCARD_QUESTION);
 }
 
 } // namespace
@@ -311,6 +342,106 @@ private slots:
         QCOMPARE(palettes->count(), 0);
         activate("Coin.ART");
         QCOMPARE(palettes->count(), 1);
+    }
+
+    // A choice in a list or tree that would replace unsaved edits asks first:
+    // No keeps the file, its edits and the selection, Yes opens the choice.
+    void scriptListAsksBeforeLosingEdits()
+    {
+        makeSampleGame(workDir.path() + "/gameScripts");
+        MainWindow window;
+        auto* list = window.findChild<QListWidget*>("listScripts");
+        auto* editor = window.findChild<ScriptWidget*>();
+        auto* header = window.findChild<QLabel*>("labelHeader");
+        list->setCurrentRow(0);
+        QCOMPARE(header->text(), QStringLiteral("1"));
+        QTest::keyClicks(window.findChild<QLineEdit*>("editDesc"), "!");
+        QVERIFY(editor->isModified());
+
+        answerDiscardQuestion(QMessageBox::No, [&] { list->setCurrentRow(1); });
+        QCOMPARE(header->text(), QStringLiteral("1"));
+        QVERIFY(editor->isModified());
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(list->selectedItems().value(0), list->item(0));
+
+        answerDiscardQuestion(QMessageBox::Yes, [&] { list->setCurrentRow(1); });
+        QCOMPARE(header->text(), QStringLiteral("2"));
+        QVERIFY(!editor->isModified());
+    }
+
+    void messageTreeAsksBeforeLosingEdits()
+    {
+        makeSampleGame(workDir.path() + "/gameMessages");
+        MainWindow window;
+        auto* tree = window.findChild<QTreeWidget*>("treeMes");
+        auto* editor = window.findChild<MesWidget*>();
+        auto* table = editor->findChild<QTableWidget*>("table");
+        QTreeWidgetItem* first = tree->topLevelItem(0)->child(0);
+        tree->setCurrentItem(first);
+        const int rows = table->rowCount();
+        table->item(0, 1)->setText("changed");
+        QVERIFY(editor->isModified());
+
+        answerDiscardQuestion(
+            QMessageBox::No, [&] { tree->setCurrentItem(tree->topLevelItem(0)->child(1)); });
+        QCOMPARE(tree->currentItem(), first);
+        QCOMPARE(table->rowCount(), rows);
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("changed"));
+        QVERIFY(editor->isModified());
+
+        answerDiscardQuestion(
+            QMessageBox::Yes, [&] { tree->setCurrentItem(tree->topLevelItem(0)->child(1)); });
+        QVERIFY(table->item(0, 1)->text() != QStringLiteral("changed"));
+        QVERIFY(!editor->isModified());
+    }
+
+    void prototypeListAsksBeforeLosingEdits()
+    {
+        makeSampleGame(workDir.path() + "/gamePrototypes");
+        MainWindow window;
+        auto* list = window.findChild<QListWidget*>("protoList");
+        auto* editor = window.findChild<ProtoWidget*>();
+        auto* index = window.findChild<QLabel*>("labelIndex");
+        list->setCurrentRow(0);
+        QCOMPARE(index->text(), QStringLiteral("6101"));
+        auto* worth = window.findChild<QSpinBox*>("movableWorth");
+        worth->setValue(worth->value() + 1);
+        QVERIFY(editor->isModified());
+
+        answerDiscardQuestion(QMessageBox::No, [&] { list->setCurrentRow(1); });
+        QCOMPARE(index->text(), QStringLiteral("6101"));
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(editor->isModified());
+
+        answerDiscardQuestion(QMessageBox::Yes, [&] { list->setCurrentRow(1); });
+        QCOMPARE(index->text(), QStringLiteral("8040"));
+        QVERIFY(!editor->isModified());
+    }
+
+    // Closing asks once, naming every tab with edits; No keeps the window.
+    void closingAsksOnceNamingTheTabsWithEdits()
+    {
+        makeSampleGame(workDir.path() + "/gameClosing");
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QListWidget*>("listScripts")->setCurrentRow(0);
+        QTest::keyClicks(window.findChild<QLineEdit*>("editDesc"), "!");
+        auto* tree = window.findChild<QTreeWidget*>("treeMes");
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+        window.findChild<MesWidget*>()->findChild<QTableWidget*>("table")->item(0, 1)->setText("changed");
+
+        testsupport::answerMessageBox(QMessageBox::No);
+        window.findChild<QAction*>("actionExit")->trigger();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(testsupport::lastMessageBoxText(),
+            QStringLiteral("Unsaved changes in: Script, Mes. Really quit and lose them?"));
+        QVERIFY(window.isVisible());
+
+        testsupport::answerMessageBox(QMessageBox::Yes);
+        QVERIFY(window.close());
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QVERIFY(!window.isVisible());
     }
 
     void exitClosesWithoutAQuestion()
