@@ -39,7 +39,7 @@ inline double ratio(const char* name, const std::function<void()>& measured,
     const double mm = medianMs(m), fm = medianMs(f);
     const double r = fm > 0 ? mm / fm : 0;
     if (target > 0)
-        std::printf("%s: %.2fx (%.2f ms against floor %.2f ms; target at most %.1fx%s)\n", name, r, mm, fm,
+        std::printf("%s: %.2fx (%.2f ms against floor %.2f ms; target at most %gx%s)\n", name, r, mm, fm,
             target, r <= target ? "" : ", MISSED");
     else
         std::printf("%s: %.2fx (%.2f ms against floor %.2f ms)\n", name, r, mm, fm);
