@@ -46,18 +46,4 @@ QString QualifiedValueSettings::getSpin1ToolTip(const RowControls& row) const
     return getCombo1ToolTip(row);
 }
 
-namespace test {
-
-TEST_MONEY_Settings::TEST_MONEY_Settings()
-    : QualifiedValueSettings(QStringLiteral("true if PC and followers have %2 %1 gold"))
-{
-}
-
-TEST_REACTION_Settings::TEST_REACTION_Settings()
-    : QualifiedValueSettings(QStringLiteral("true if NPC reaction towards PC %2 %1"))
-{
-}
-
-} // namespace test
-
 } // namespace arcanum::dlg

@@ -124,8 +124,14 @@ void TestDialogueCatalogue::labels()
     QCOMPARE(result::RESULT_MONEY->label, QStringLiteral("$$"));
     QCOMPARE(result::RESULT_REACTION->label, QStringLiteral("re"));
     QCOMPARE(test::TEST_SKILL->label, QStringLiteral("sk"));
+    for (const TestOrResultType* entry : test::ALL_TESTS + result::ALL_PC_RESULTS) {
+        if (entry != test::TEST_MONEY && entry != test::TEST_REACTION)
+            QCOMPARE(entry->label, entry->code);
+    }
     // Both result lists share the very same entry objects.
     QCOMPARE(result::ALL_NPC_RESULTS.last(), result::ALL_PC_RESULTS.last());
+    for (const TestOrResultType* entry : result::ALL_NPC_RESULTS)
+        QVERIFY(result::ALL_PC_RESULTS.contains(entry));
     TestOrResultType unlabelled(QStringLiteral("zz"), 0, QString(), nullptr);
     QCOMPARE(unlabelled.label, QStringLiteral("zz"));
 }
@@ -140,6 +146,11 @@ void TestDialogueCatalogue::hints()
         QCOMPARE(s->visibleControls, qualified ? 3 : 11);
         QVERIFY(s->combo1ToolTips->isEmpty() && s->combo2ToolTips->isEmpty());
     }
+    // Each entry's hints are an object of the class named after it.
+    QVERIFY(dynamic_cast<const test::TEST_MONEY_Settings*>(test::TEST_MONEY->settings));
+    QVERIFY(dynamic_cast<const test::TEST_REACTION_Settings*>(test::TEST_REACTION->settings));
+    QVERIFY(dynamic_cast<const result::RESULT_XP_Settings*>(result::RESULT_XP->settings));
+    QVERIFY(!dynamic_cast<const result::RESULT_XP_Settings*>(result::RESULT_WAIT->settings));
     // The plain entries hold their lists once.
     QCOMPARE(test::TEST_SKILL->settings->combo1Items, result::RESULT_XP->settings->combo1Items);
 }
