@@ -33,8 +33,7 @@ QByteArray eightByTwo()
 
 void readInto(Artfile& art, const QByteArray& bytes)
 {
-    auto in = stream(bytes);
-    QVERIFY(art.read(in, "sprite"));
+    QVERIFY(art.read(bytes, "sprite"));
 }
 
 QImage pixelsOf(const Artfile& art, uint image, uint frame)
