@@ -87,6 +87,18 @@ void ArtEditorWidget::updateEditor()
     clear();
     if (artfile)
         setFrame(0, 0, 0);
+    else
+        clearOffsets();
+}
+
+// Without a sprite the offsets of the one shown before would go on showing.
+void ArtEditorWidget::clearOffsets()
+{
+    QScopedValueRollback<bool> guard(updating, true);
+    for (const Offset& offset : offsets) {
+        offset.spin->setRange(offset.formMinimum, offset.formMaximum);
+        offset.spin->setValue(0);
+    }
 }
 
 void ArtEditorWidget::clear()

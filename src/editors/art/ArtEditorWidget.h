@@ -59,6 +59,7 @@ private:
     // Stores the one offset edited; the other three stay as stored.
     void updateValue(std::int32_t arcanum::Artfile::Image::*field, int value);
     void showOffsets();
+    void clearOffsets();
     // The shown frame as an 8-bit image; null when it cannot be converted.
     QImage shownFrame() const;
 

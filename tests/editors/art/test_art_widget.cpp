@@ -416,9 +416,15 @@ private slots:
             QVERIFY(testsupport::writeFile(path, readFile(sample("critters/beetle.art")).left(5000)));
         else if (kind == "folder")
             QVERIFY(QDir().mkpath(path));
-        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        // Image 3, frame 0 of the sprite shown before has a top beyond the
+        // form's range, which widens it.
+        QByteArray far = readFile(sample("critters/beetle.art"));
+        qToLittleEndian<qint32>(250005, far.data() + 132 + 2 * 1024 + 3 * 4 * 28 + 16);
+        QVERIFY(testsupport::writeFile(folder.filePath("far.art"), far));
+        tab->loadArt(pathOf(folder.filePath("far.art")));
         list("listImages")->setCurrentRow(3);
-        editor()->findChild<QSpinBox*>("spinTop")->setValue(5);
+        QCOMPARE(editor()->findChild<QSpinBox*>("spinTop")->value(), 250005);
+        editor()->findChild<QSpinBox*>("spinLeft")->setValue(5);
         QVERIFY(tab->isModified());
 
         MessageBoxes boxes;
@@ -435,6 +441,10 @@ private slots:
         QVERIFY(!button("buttonSave")->isEnabled());
         QVERIFY(!tab->findChild<QCheckBox*>("checkAnimated")->isChecked());
         QVERIFY(shownFrame().isNull());
+        for (const char* name : { "spinLeft", "spinTop", "spinDX", "spinDY" }) {
+            QCOMPARE(editor()->findChild<QSpinBox*>(name)->value(), 0);
+            QCOMPARE(editor()->findChild<QSpinBox*>(name)->maximum(), 200000);
+        }
         QVERIFY(!tab->isModified());
 
         tab->loadArt(pathOf(sample("items/coin.art")));
