@@ -1,6 +1,8 @@
-// Hostile .art bytes: the reader must refuse or load them without reading
-// outside the data, every loaded frame must convert in every palette, and a
-// loaded sprite must write back the bytes it was read from.
+// Hostile .art bytes: the reader must refuse them, leaving the model as it
+// was, or load them without reading outside the data. A loaded sprite must
+// convert every frame in every palette, write back the bytes it was read
+// from, read back from those bytes as the same model (every field and pixel)
+// and write the same bytes again.
 #include "Artfile.h"
 
 #include <QByteArray>
@@ -8,7 +10,16 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
+
+namespace {
+
+void check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,17 +29,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)quiet;
 
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size), std::ios::binary);
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     arcanum::Artfile art;
-    if (!art.read(in, "fuzz input"))
+    if (!art.read(input, "fuzz input")) {
+        check(art == arcanum::Artfile());
         return 0;
+    }
     for (uint32_t p = 0; p < art.getPaletteCount(); ++p)
         for (uint32_t i = 0; i < art.getImageCount(); ++i)
             for (uint32_t f = 0; f < art.getFrameCount(); ++f) {
                 QImage image;
                 art.convertTo(image, p, i, f);
             }
-    if (art.toBytes() != QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)))
-        std::abort();
+    const QByteArray saved = art.toBytes();
+    check(saved == input);
+    arcanum::Artfile again;
+    check(again.read(saved, "saved sprite"));
+    check(again == art);
+    check(again.toBytes() == saved);
     return 0;
 }

@@ -1,16 +1,19 @@
 #include "ArtEditorWidget.h"
 #include "ui_ArtEditorWidget.h"
 
-#include "Artfile.h"
+#include "WholeFile.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScopedValueRollback>
 #include <QStringList>
 
+#include <algorithm>
 #include <iostream>
 
 using arcanum::Artfile;
@@ -30,6 +33,23 @@ constexpr ExportTarget EXPORT_TARGETS[] = {
     { "data/Tomewick.export.TIF", "TIFF" },
 };
 
+// Writes the picture in one format to path, replacing an earlier export only
+// once the new one is whole; on failure error holds one line with the reason.
+bool exportAs(const QImage& picture, const ExportTarget& target, QString& error)
+{
+    const QString path = QString::fromLatin1(target.path);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, target.format);
+    writer.setQuality(100);
+    if (!writer.write(picture)) {
+        error = QStringLiteral("Cannot save %1: %2").arg(path, writer.errorString());
+        return false;
+    }
+    return arcanum::saveWholeFile(path, bytes, &error);
+}
+
 } // namespace
 
 ArtEditorWidget::ArtEditorWidget(QWidget* parent)
@@ -37,6 +57,12 @@ ArtEditorWidget::ArtEditorWidget(QWidget* parent)
     , ui(std::make_unique<Ui::ArtEditorWidget>())
 {
     ui->setupUi(this);
+    offsets = { {
+        { ui->spinLeft, &Artfile::Image::left, ui->spinLeft->minimum(), ui->spinLeft->maximum() },
+        { ui->spinTop, &Artfile::Image::top, ui->spinTop->minimum(), ui->spinTop->maximum() },
+        { ui->spinDX, &Artfile::Image::dx, ui->spinDX->minimum(), ui->spinDX->maximum() },
+        { ui->spinDY, &Artfile::Image::dy, ui->spinDY->minimum(), ui->spinDY->maximum() },
+    } };
     setArtfile(nullptr);
 }
 
@@ -61,6 +87,18 @@ void ArtEditorWidget::updateEditor()
     clear();
     if (artfile)
         setFrame(0, 0, 0);
+    else
+        clearOffsets();
+}
+
+// Without a sprite the offsets of the one shown before would go on showing.
+void ArtEditorWidget::clearOffsets()
+{
+    QScopedValueRollback<bool> guard(updating, true);
+    for (const Offset& offset : offsets) {
+        offset.spin->setRange(offset.formMinimum, offset.formMaximum);
+        offset.spin->setValue(0);
+    }
 }
 
 void ArtEditorWidget::clear()
@@ -93,50 +131,49 @@ void ArtEditorWidget::setFrame(uint palette, uint image, uint frame)
 }
 
 // Shown even when the pixels cannot be, so that editing one offset never
-// writes another frame's values into the other three.
+// writes another frame's values into the other three. A stored value beyond
+// the form's range widens it for this frame, so that it shows as stored.
 void ArtEditorWidget::showOffsets()
 {
     if (!artfile || imageIndex >= artfile->getImageCount() || frameIndex >= artfile->getFrameCount())
         return;
     const Artfile::Image* frame = artfile->getImage(imageIndex, frameIndex);
-    ui->spinLeft->setValue(frame->left);
-    ui->spinTop->setValue(frame->top);
-    ui->spinDX->setValue(frame->dx);
-    ui->spinDY->setValue(frame->dy);
+    for (const Offset& offset : offsets) {
+        const int value = frame->*offset.field;
+        offset.spin->setRange(std::min(offset.formMinimum, value), std::max(offset.formMaximum, value));
+        offset.spin->setValue(value);
+    }
 }
 
-void ArtEditorWidget::updateValues()
+void ArtEditorWidget::updateValue(std::int32_t Artfile::Image::*field, int value)
 {
     if (updating || !artfile)
         return;
     Artfile::Image* frame = artfile->getImage(imageIndex, frameIndex);
     if (!frame)
         return;
-    frame->left = ui->spinLeft->value();
-    frame->top = ui->spinTop->value();
-    frame->dx = ui->spinDX->value();
-    frame->dy = ui->spinDY->value();
+    frame->*field = value;
     emit edited(imageIndex, frameIndex);
 }
 
-void ArtEditorWidget::on_spinLeft_valueChanged(int)
+void ArtEditorWidget::on_spinLeft_valueChanged(int value)
 {
-    updateValues();
+    updateValue(&Artfile::Image::left, value);
 }
 
-void ArtEditorWidget::on_spinTop_valueChanged(int)
+void ArtEditorWidget::on_spinTop_valueChanged(int value)
 {
-    updateValues();
+    updateValue(&Artfile::Image::top, value);
 }
 
-void ArtEditorWidget::on_spinDX_valueChanged(int)
+void ArtEditorWidget::on_spinDX_valueChanged(int value)
 {
-    updateValues();
+    updateValue(&Artfile::Image::dx, value);
 }
 
-void ArtEditorWidget::on_spinDY_valueChanged(int)
+void ArtEditorWidget::on_spinDY_valueChanged(int value)
 {
-    updateValues();
+    updateValue(&Artfile::Image::dy, value);
 }
 
 QImage ArtEditorWidget::shownFrame() const
@@ -170,14 +207,18 @@ void ArtEditorWidget::on_buttonExport_clicked()
     if (ui->view->pixmap().isNull())
         return;
     const QImage picture = shownFrame();
-    QStringList failed;
-    for (const ExportTarget& target : EXPORT_TARGETS)
-        if (!picture.save(QString::fromLatin1(target.path), target.format, 100))
-            failed << QString::fromLatin1(target.path);
-    // The notice names what was not written rather than claiming success.
-    const QString text = failed.isEmpty() ? QStringLiteral("Exported as BMP, JPG, PNG and TIFF.")
-                                          : tr("Could not write %1.").arg(failed.join(QStringLiteral(", ")));
-    QMessageBox box(failed.isEmpty() ? QMessageBox::NoIcon : QMessageBox::Warning, QStringLiteral("Export"),
-        text, QMessageBox::Ok);
+    QStringList failures;
+    for (const ExportTarget& target : EXPORT_TARGETS) {
+        QString error;
+        if (!exportAs(picture, target, error))
+            failures << error;
+    }
+    if (!failures.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Export"),
+            tr("Could not export every format:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Export"),
+        QStringLiteral("Exported as BMP, JPG, PNG and TIFF."), QMessageBox::Ok);
     box.exec();
 }

@@ -6,6 +6,7 @@
 #include "WheelGuard.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -39,9 +40,23 @@ void ArtWidget::changeEvent(QEvent* event)
 
 void ArtWidget::loadArt(const std::string& path)
 {
-    artfile.load(path);
-    headerWidget->setArtfile(&artfile);
-    editorWidget->setArtfile(&artfile);
+    std::string problem;
+    const bool loaded = artfile.load(path, &problem);
+    if (!loaded)
+        artfile = arcanum::Artfile();
+    // A refused file leaves the tab as it is before the first load.
+    headerWidget->setArtfile(loaded ? &artfile : nullptr);
+    editorWidget->setArtfile(loaded ? &artfile : nullptr);
+    setModified(false);
+    if (!loaded)
+        QMessageBox::warning(this, tr("Open"),
+            tr("Cannot open the sprite %1.\n%2")
+                .arg(QFile::decodeName(path.c_str()), QString::fromStdString(problem)));
+}
+
+void ArtWidget::setModified(bool value)
+{
+    modified = value;
     updateControls();
 }
 
@@ -60,9 +75,14 @@ void ArtWidget::on_buttonSave_clicked()
         this, tr("Save"), QStringLiteral("."), tr("Arcanum Art files (*.art);;All files (*.*)"));
     if (path.isEmpty())
         return;
-    // The user would otherwise take a failed save for a saved sprite.
-    if (!artfile.save(path))
-        QMessageBox::warning(this, tr("Save"), tr("Cannot save the sprite to %1.").arg(path));
+    std::string problem;
+    if (artfile.save(path, &problem)) {
+        setModified(false);
+        return;
+    }
+    // The edits stay, still marked as not saved.
+    QMessageBox::warning(
+        this, tr("Save"), tr("Cannot save the sprite to %1.\n%2").arg(path, QString::fromStdString(problem)));
     updateControls();
 }
 
@@ -73,20 +93,20 @@ void ArtWidget::selectionChanged(uint paletteIndex, uint imageIndex, uint frameI
 
 void ArtWidget::paletteEdited(uint)
 {
-    updateControls();
+    setModified(true);
 }
 
 void ArtWidget::imagesAltered()
 {
-    updateControls();
+    setModified(true);
 }
 
 void ArtWidget::framesAltered()
 {
-    updateControls();
+    setModified(true);
 }
 
 void ArtWidget::frameEdited(uint, uint)
 {
-    updateControls();
+    setModified(true);
 }

@@ -22,7 +22,9 @@ public:
     explicit ArtWidget(QWidget* parent = nullptr);
     ~ArtWidget() override;
 
-    // A file that cannot be read leaves the sprite shown before in place.
+    // A file that cannot be read is named in a message box with its first
+    // problem, and the tab is left empty rather than showing another sprite
+    // as if it were the one chosen. Never asks about edits: the caller does.
     void loadArt(const std::string& path);
 
     // True while the sprite holds edits that no save has written.
@@ -40,6 +42,8 @@ private slots:
     void frameEdited(uint imageIndex, uint frameIndex);
 
 private:
+    // The one place the modified state changes.
+    void setModified(bool value);
     void updateControls();
 
     std::unique_ptr<Ui::ArtWidget> ui;

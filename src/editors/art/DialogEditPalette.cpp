@@ -1,17 +1,16 @@
 #include "DialogEditPalette.h"
 #include "ui_DialogEditPalette.h"
 
+#include "PaletteFile.h"
+
 #include <QClipboard>
 #include <QColorDialog>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QSaveFile>
 
-#include <cstring>
 #include <iostream>
 
 using arcanum::Artfile;
@@ -30,9 +29,12 @@ void report(const std::string& line)
     std::cout << line << std::endl;
 }
 
-std::string printable(const QString& path)
+// Hands the model's line on when the caller wants it.
+bool passOn(bool done, const std::string& problem, QString* error)
 {
-    return QFile::encodeName(path).toStdString();
+    if (!done && error)
+        *error = QString::fromStdString(problem);
+    return done;
 }
 
 } // namespace
@@ -155,15 +157,23 @@ void DialogEditPalette::on_buttonSave_clicked()
     if (path.isEmpty())
         return;
     // The user would otherwise take a failed save for a saved palette.
-    if (!saveToFile(path))
-        QMessageBox::warning(this, tr("Save Palette"), tr("Cannot save the palette to %1.").arg(path));
+    QString error;
+    if (!saveToFile(path, &error))
+        QMessageBox::warning(
+            this, tr("Save Palette"), tr("Cannot save the palette to %1.\n%2").arg(path, error));
 }
 
 void DialogEditPalette::on_buttonLoad_clicked()
 {
     const QString path = QFileDialog::getOpenFileName(this, tr("Load Palette"), QString(), paletteFilter());
-    if (path.isEmpty() || !loadFromFile(path))
+    if (path.isEmpty())
         return;
+    QString error;
+    if (!loadFromFile(path, &error)) {
+        QMessageBox::warning(
+            this, tr("Load Palette"), tr("Cannot load the palette %1.\n%2").arg(path, error));
+        return;
+    }
     updatePalette();
     setImage(preview, palette);
 }
@@ -178,36 +188,14 @@ void DialogEditPalette::on_buttonCancel_clicked()
     done(QDialog::Rejected);
 }
 
-bool DialogEditPalette::saveToFile(const QString& path) const
+bool DialogEditPalette::saveToFile(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        report("Cannot open file: " + printable(path));
-        return false;
-    }
-    if (file.write(reinterpret_cast<const char*>(palette.data()), VXP_BYTES) != VXP_BYTES || !file.commit()) {
-        report("Cannot write file: " + printable(path));
-        return false;
-    }
-    return true;
+    std::string problem;
+    return passOn(arcanum::savePaletteFile(path, palette, &problem), problem, error);
 }
 
-// A file shorter than a palette is not one: taking part of it would mix two
-// palettes. Bytes after the first 1024 are not looked at.
-bool DialogEditPalette::loadFromFile(const QString& path)
+bool DialogEditPalette::loadFromFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report("Cannot open file: " + printable(path));
-        return false;
-    }
-    const QByteArray bytes = file.read(VXP_BYTES);
-    if (bytes.size() != VXP_BYTES) {
-        report("Cannot load palette " + printable(path) + ": " + std::to_string(bytes.size())
-            + " bytes, a palette file holds " + std::to_string(VXP_BYTES) + ".");
-        return false;
-    }
-    std::memcpy(palette.data(), bytes.constData(), std::size_t(VXP_BYTES));
-    return true;
+    std::string problem;
+    return passOn(arcanum::loadPaletteFile(path, palette, &problem), problem, error);
 }

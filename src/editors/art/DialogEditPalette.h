@@ -19,17 +19,16 @@ class DialogEditPalette : public QDialog {
     Q_OBJECT
 
 public:
-    // A .vxp file: the 256 entries as in a sprite, blue, green, red, spare.
-    static constexpr qint64 VXP_BYTES = sizeof(arcanum::Artfile::Palette);
-
     explicit DialogEditPalette(QWidget* parent = nullptr);
     ~DialogEditPalette() override;
 
     void setImage(const QImage& image, const arcanum::Artfile::Palette& colours);
     const arcanum::Artfile::Palette& getPalette() const { return palette; }
 
-    bool saveToFile(const QString& path) const;
-    bool loadFromFile(const QString& path);
+    // A .vxp file; on failure error (when given) holds one line with the
+    // reason. A file shorter than a palette replaces the entries it holds.
+    bool saveToFile(const QString& path, QString* error = nullptr) const;
+    bool loadFromFile(const QString& path, QString* error = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;

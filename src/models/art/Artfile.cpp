@@ -2,18 +2,15 @@
 
 #include "LittleEndian.h"
 #include "RunLength.h"
+#include "WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <exception>
 #include <iostream>
 #include <limits>
-#include <new>
 
 namespace arcanum {
 
@@ -52,6 +49,15 @@ void report(const std::string& line)
     std::cout << line << std::endl;
 }
 
+// Prints a failure of the reader or writer and hands it to the caller.
+bool fail(std::string* error, const std::string& line)
+{
+    report(line);
+    if (error)
+        *error = line;
+    return false;
+}
+
 // The frame header's fields in file order, walked by both reader and writer.
 template <typename ImageRef, typename Visit> void frameHeaderFields(ImageRef& image, Visit&& visit)
 {
@@ -78,22 +84,24 @@ std::uint64_t checkedProduct(std::uint64_t a, std::uint64_t b, std::uint64_t c)
 // bytes left before it is taken, so nothing is read or allocated beyond them.
 class Cursor {
 public:
-    Cursor(const std::shared_ptr<std::uint8_t[]>& file, std::uint64_t size, const std::string& origin)
+    Cursor(const std::shared_ptr<std::uint8_t[]>& file, std::uint64_t size, const std::string& origin,
+        std::string& problem)
         : file(file)
         , data(file.get())
         , size(size)
         , origin(origin)
+        , problem(problem)
     {
     }
 
     std::uint64_t left() const { return size - offset; }
 
-    // The next `bytes` bytes, or null with a diagnostic when fewer are left.
+    // The next `bytes` bytes, or null with the problem set when fewer are left.
     const std::uint8_t* take(std::uint64_t bytes, const std::string& what)
     {
         if (bytes > left()) {
-            report("Cannot load " + origin + ": " + what + " at byte " + std::to_string(offset) + ": "
-                + std::to_string(bytes) + " bytes wanted, " + std::to_string(left()) + " left.");
+            problem = "Cannot load " + origin + ": " + what + " at byte " + std::to_string(offset) + ": "
+                + std::to_string(bytes) + " bytes wanted, " + std::to_string(left()) + " left.";
             return nullptr;
         }
         const std::uint8_t* block = data + offset;
@@ -116,6 +124,7 @@ private:
     std::uint8_t* data;
     std::uint64_t size;
     const std::string& origin;
+    std::string& problem;
     std::uint64_t offset = 0;
 };
 
@@ -150,6 +159,24 @@ Artfile::Image Artfile::Image::blank()
     return image;
 }
 
+bool operator==(const Artfile::Image& a, const Artfile::Image& b)
+{
+    return a.width == b.width && a.height == b.height && a.size == b.size && a.left == b.left
+        && a.top == b.top && a.dx == b.dx && a.dy == b.dy && a.pixels == b.pixels;
+}
+
+bool operator==(const Artfile& a, const Artfile& b)
+{
+    if (a.paletteMarker != b.paletteMarker || a.header != b.header || a.paletteCount != b.paletteCount
+        || a.animated != b.animated || a.imageCount != b.imageCount || a.frameCount != b.frameCount
+        || a.images != b.images || a.trailing != b.trailing)
+        return false;
+    for (std::uint32_t p = 0; p < a.paletteCount; ++p)
+        if (a.palettes[p] != b.palettes[p])
+            return false;
+    return true;
+}
+
 bool Artfile::shapeFits(std::uint32_t imageCount, std::uint32_t frameCount)
 {
     return imageCount == 8 || frameCount == 1;
@@ -157,49 +184,37 @@ bool Artfile::shapeFits(std::uint32_t imageCount, std::uint32_t frameCount)
 
 // ---- reading and writing ----
 
-bool Artfile::load(std::string path)
+bool Artfile::load(std::string path, std::string* error)
 {
-    std::ifstream in;
-    std::error_code error;
-    // A folder opens as a stream of unknown length that cannot be read.
-    if (!std::filesystem::is_directory(path, error))
-        in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        report("Cannot open file: " + path);
-        return false;
-    }
-    return read(in, path);
+    QByteArray bytes;
+    QString refusal;
+    if (!readWholeFile(QFile::decodeName(path.c_str()), MAX_ART_FILE_SIZE, bytes, &refusal))
+        return fail(error, refusal.toStdString());
+    return read(std::move(bytes), path, error);
 }
 
-bool Artfile::read(std::istream& in, const std::string& origin)
+bool Artfile::read(QByteArray bytes, const std::string& origin, std::string* error)
 {
-    // One read of the whole file, whose length bounds every allocation below.
-    const std::streamoff start = in.tellg();
-    in.seekg(0, std::ios::end);
-    const std::streamoff end = in.tellg();
-    in.seekg(start);
-    if (start < 0 || end < start || !in) {
-        report("Cannot load " + origin + ": cannot tell the length of the file.");
-        return false;
+    std::string problem;
+    try {
+        const auto size = static_cast<std::size_t>(bytes.size());
+        // The frames' pixels are slices of this one block, which lives as
+        // long as the last of them.
+        auto* held = new QByteArray(std::move(bytes));
+        const std::shared_ptr<std::uint8_t[]> file(
+            reinterpret_cast<std::uint8_t*>(held->data()), [held](std::uint8_t*) { delete held; });
+        if (parse(file, size, origin, problem))
+            return true;
+    } catch (const std::exception& exception) {
+        problem = "Cannot load " + origin + ": " + exception.what();
     }
-    const auto size = static_cast<std::size_t>(end - start);
-    const std::shared_ptr<std::uint8_t[]> file(
-        new (std::nothrow) std::uint8_t[std::max<std::size_t>(size, 1)]);
-    if (!file) {
-        report("Cannot load " + origin + ": the file is too large to hold.");
-        return false;
-    }
-    in.read(reinterpret_cast<char*>(file.get()), static_cast<std::streamsize>(size));
-    if (static_cast<std::size_t>(in.gcount()) != size) {
-        report("Cannot load " + origin + ": reading the file failed.");
-        return false;
-    }
-    return parse(file, size, origin);
+    return fail(error, problem);
 }
 
-bool Artfile::parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, const std::string& origin)
+bool Artfile::parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, const std::string& origin,
+    std::string& problem)
 {
-    Cursor input(file, size, origin);
+    Cursor input(file, size, origin, problem);
     Artfile sprite;
     const std::uint8_t* block = input.take(HEADER_BYTES, "the header");
     if (!block)
@@ -250,58 +265,58 @@ bool Artfile::parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t siz
 
 QByteArray Artfile::toBytes() const
 {
-    QByteArray bytes;
-    bytes.append(reinterpret_cast<const char*>(header.data()), HEADER_BYTES);
-    bytes.append(reinterpret_cast<const char*>(palettes.data()), paletteCount * PALETTE_BYTES);
+    std::size_t total = HEADER_BYTES + paletteCount * PALETTE_BYTES + trailing.size();
     for (const auto& image : images)
         for (const Image& frame : image)
-            frameHeaderFields(frame, [&bytes](const auto& field) {
-                bytes.append(reinterpret_cast<const char*>(&field), sizeof field);
-            });
+            total += FRAME_HEADER_BYTES + frame.pixels.size();
+    QByteArray bytes(qsizetype(total), Qt::Uninitialized);
+    char* out = bytes.data();
+    const auto put = [&out](const void* from, std::size_t count) {
+        if (count)
+            std::memcpy(out, from, count);
+        out += count;
+    };
+    put(header.data(), HEADER_BYTES);
+    put(palettes.data(), paletteCount * PALETTE_BYTES);
     for (const auto& image : images)
         for (const Image& frame : image)
-            bytes.append(reinterpret_cast<const char*>(frame.pixels.data()), frame.pixels.size());
-    bytes.append(reinterpret_cast<const char*>(trailing.data()), trailing.size());
+            frameHeaderFields(frame, [&put](const auto& field) { put(&field, sizeof field); });
+    for (const auto& image : images)
+        for (const Image& frame : image)
+            put(frame.pixels.data(), frame.pixels.size());
+    put(trailing.data(), trailing.size());
     return bytes;
 }
 
-bool Artfile::save(const QString& path) const
+bool Artfile::save(const QString& path, std::string* error) const
 {
-    if (images.empty()) {
-        report("Cannot save: Artfile is empty.");
-        return false;
+    if (images.empty())
+        return fail(error, "Cannot save: Artfile is empty.");
+    const std::string mismatch = frameSizeMismatch();
+    if (!mismatch.empty())
+        return fail(error, mismatch);
+    QString reason;
+    try {
+        if (saveWholeFile(path, toBytes(), &reason))
+            return true;
+    } catch (const std::exception& exception) {
+        reason = QStringLiteral("Cannot save %1: %2").arg(path, QString::fromLocal8Bit(exception.what()));
     }
-    if (!framesMatchSizes())
-        return false;
-    const std::string name = QFile::encodeName(path).toStdString();
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        report("Cannot open file: " + name);
-        return false;
-    }
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        report("Cannot write file: " + name);
-        return false;
-    }
-    return true;
+    return fail(error, reason.toStdString());
 }
 
 // A frame whose size word disagrees with its pixels would shift every later
 // frame when the file is read back.
-bool Artfile::framesMatchSizes() const
+std::string Artfile::frameSizeMismatch() const
 {
     for (std::size_t i = 0; i < images.size(); ++i)
         for (std::size_t f = 0; f < images[i].size(); ++f) {
             const Image& frame = images[i][f];
-            if (frame.pixels.size() != frame.size) {
-                report("Cannot save: " + frameName(i, f) + " holds " + std::to_string(frame.pixels.size())
-                    + " pixel bytes but its size says " + std::to_string(frame.size) + ".");
-                return false;
-            }
+            if (frame.pixels.size() != frame.size)
+                return "Cannot save: " + frameName(i, f) + " holds " + std::to_string(frame.pixels.size())
+                    + " pixel bytes but its size says " + std::to_string(frame.size) + ".";
         }
-    return true;
+    return {};
 }
 
 bool Artfile::combHeader()

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +18,8 @@ namespace arcanum {
 // One .art sprite file in memory: the 132-byte header as 33 words, up to four
 // palettes of 256 colours, and images of frames, each frame an 8-bit picture
 // stored raw or run-length coded. Diagnostics go to standard output, one line
-// each; no operation throws.
+// each; the reader and the writer also hand their line to the caller, who
+// shows it. No operation throws.
 class Artfile {
 public:
     // 0xSSRRGGBB: blue, green, red and a spare byte, in that order in memory
@@ -40,6 +40,9 @@ public:
 
         // What newImage and newFrame add: 16 x 16, all pixels 0.
         static Image blank();
+
+        friend bool operator==(const Image& a, const Image& b);
+        friend bool operator!=(const Image& a, const Image& b) { return !(a == b); }
     };
 
     static constexpr std::uint32_t HEADER_WORDS = 33;
@@ -50,14 +53,16 @@ public:
     // one frame. Structural edits that would leave any other shape are refused.
     static bool shapeFits(std::uint32_t imageCount, std::uint32_t frameCount);
 
-    // Reads a file; on any failure the model stays as it was.
-    bool load(std::string path);
-    // Reads a sprite from the stream's current position to its end; `origin`
-    // names it in diagnostics.
-    bool read(std::istream& in, const std::string& origin);
-    // Writes through a temporary file in the same folder; a failed save leaves
-    // the old file as it was.
-    bool save(const QString& path) const;
+    // Reads a file; on any failure the model stays as it was and error (when
+    // given) holds the one line printed, naming the file and the first problem.
+    bool load(std::string path, std::string* error = nullptr);
+    // Reads a sprite from the bytes of a whole file; `origin` names it in
+    // diagnostics. Failures as for load.
+    bool read(QByteArray bytes, const std::string& origin, std::string* error = nullptr);
+    // Builds every byte first, then replaces the file through a temporary one
+    // beside it; a failed save leaves the old file as it was and error (when
+    // given) holds the one line printed, with the reason.
+    bool save(const QString& path, std::string* error = nullptr) const;
     // The bytes that save writes.
     QByteArray toBytes() const;
 
@@ -91,10 +96,16 @@ public:
     // Replaces the frame's pixels with the image's 8-bit indices, stored raw.
     bool convertFrom(const QImage& source, std::uint32_t imageIndex, std::uint32_t frameIndex);
 
+    // Every field, every palette in use and every pixel byte, including the
+    // bytes kept after the last frame.
+    friend bool operator==(const Artfile& a, const Artfile& b);
+    friend bool operator!=(const Artfile& a, const Artfile& b) { return !(a == b); }
+
 private:
-    bool parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, const std::string& origin);
+    bool parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, const std::string& origin,
+        std::string& problem);
     bool refuseShape(const char* operation, std::uint32_t images, std::uint32_t frames) const;
-    bool framesMatchSizes() const;
+    std::string frameSizeMismatch() const;
 
     std::uint32_t paletteMarker = 0;
     std::array<std::uint32_t, HEADER_WORDS> header {};

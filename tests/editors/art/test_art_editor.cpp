@@ -1,7 +1,9 @@
 #include "ArtEditorWidget.h"
 #include "Artfile.h"
 #include "ModalAnswer.h"
+#include "Mounts.h"
 #include "SpriteBytes.h"
+#include "TestFiles.h"
 #include "Warnings.h"
 
 #include <QClipboard>
@@ -33,8 +35,7 @@ QByteArray eightByTwo()
 
 void readInto(Artfile& art, const QByteArray& bytes)
 {
-    auto in = stream(bytes);
-    QVERIFY(art.read(in, "sprite"));
+    QVERIFY(art.read(bytes, "sprite"));
 }
 
 QImage pixelsOf(const Artfile& art, uint image, uint frame)
@@ -118,7 +119,8 @@ private slots:
             QCOMPARE(shown->pixmap().size(), QSize(3, 2));
     }
 
-    // Showing a frame fills the spin boxes without writing them back.
+    // Showing a frame fills the spin boxes without writing them back, each
+    // offset as stored, also beyond the form's range.
     void setFrameShowsFrameAndOffsets()
     {
         art.getImage(5, 1)->left = 300000;
@@ -126,7 +128,7 @@ private slots:
         QSignalSpy edits(editor.get(), &ArtEditorWidget::edited);
         editor->setFrame(1, 5, 1);
         QCOMPARE(view()->pixmap().size(), QSize(1, 1));
-        QVERIFY((shownOffsets() == Offsets { 200000, 4, -5, 6 }));
+        QVERIFY((shownOffsets() == Offsets { 300000, 4, -5, 6 }));
         QCOMPARE(edits.count(), 0);
         QCOMPARE(art.toBytes(), before);
     }
@@ -144,26 +146,37 @@ private slots:
         QVERIFY((frameOffsets(art, 0, 1) == Offsets { -3, 4, -5, 6 }));
     }
 
-    // A clamped offset is stored as shown once any of the four is edited.
-    void editStoresAllFourShownValues_data()
+    // Offsets beyond the form's range are kept when another one is edited:
+    // an edit changes only the field edited. The next frame gets the form's
+    // range back.
+    void editChangesOnlyThatOffset_data()
     {
         QTest::addColumn<QString>("edited");
-        QTest::addColumn<int>("value");
         for (const char* name : { "spinLeft", "spinTop", "spinDX", "spinDY" })
-            QTest::addRow("%s", name) << QString(name) << 77;
+            QTest::addRow("%s", name) << QString(name);
     }
-    void editStoresAllFourShownValues()
+    void editChangesOnlyThatOffset()
     {
         QFETCH(QString, edited);
-        QFETCH(int, value);
-        art.getImage(2, 1)->dy = -250000;
+        Artfile::Image* frame = art.getImage(2, 1);
+        frame->left = 250000;
+        frame->dy = -250000;
         editor->setFrame(0, 2, 1);
-        QCOMPARE(art.getImage(2, 1)->dy, -250000);
+        QVERIFY((shownOffsets() == Offsets { 250000, 4, -5, -250000 }));
         QSignalSpy edits(editor.get(), &ArtEditorWidget::edited);
-        spin(edited.toLatin1())->setValue(value);
+        spin(edited.toLatin1())->setValue(77);
         QCOMPARE(edits.count(), 1);
-        QVERIFY((frameOffsets(art, 2, 1) == shownOffsets()));
-        QCOMPARE(art.getImage(2, 1)->dy, edited == "spinDY" ? value : -200000);
+        const Offsets expected { edited == "spinLeft" ? 77 : 250000, edited == "spinTop" ? 77 : 4,
+            edited == "spinDX" ? 77 : -5, edited == "spinDY" ? 77 : -250000 };
+        QVERIFY((frameOffsets(art, 2, 1) == expected));
+        QVERIFY((shownOffsets() == expected));
+
+        editor->setFrame(0, 3, 1);
+        for (const char* name : { "spinLeft", "spinTop", "spinDX", "spinDY" }) {
+            QCOMPARE(spin(name)->minimum(), -200000);
+            QCOMPARE(spin(name)->maximum(), 200000);
+        }
+        QVERIFY((frameOffsets(art, 2, 1) == expected));
     }
 
     // A frame whose pixels cannot be shown still shows its own offsets, so an
@@ -235,42 +248,74 @@ private slots:
         QCOMPARE(edits.count(), printed.isEmpty() ? 1 : 0);
     }
 
-    // Export writes next to the working folder; without its "data" folder the
-    // notice says what was not written.
+    // Export writes next to the working folder. Where it cannot, one box
+    // names each file not written with the reason, and an earlier export of
+    // that format stays whole: each file is encoded in memory first and
+    // replaces the old one only once it is complete.
     void exportWritesFourFiles_data()
     {
-        QTest::addColumn<bool>("dataFolder");
-        QTest::addRow("data folder") << true;
-        QTest::addRow("no data folder") << false;
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("data folder") << "folder" << QString();
+        QTest::addRow("no data folder") << "missing"
+                                        << "No such file or directory";
+        QTest::addRow("data is a regular file") << "file"
+                                                << "Not a directory";
+        QTest::addRow("full disk") << "full"
+                                   << "No space left on device";
     }
     void exportWritesFourFiles()
     {
-        QFETCH(bool, dataFolder);
-        QTemporaryDir work;
-        QVERIFY(work.isValid());
+        QFETCH(QString, data);
+        QFETCH(QString, reason);
+        QTemporaryDir temporary;
+        std::unique_ptr<testsupport::SmallFilesystem> disk;
+        QString work = temporary.path();
+        const QStringList suffixes { "BMP", "JPG", "PNG", "TIF" };
+        if (data == "full") {
+            disk = std::make_unique<testsupport::SmallFilesystem>();
+            TOMEWICK_REQUIRE_MOUNT(*disk);
+            work = disk->path();
+        }
+        if (data == "file")
+            QVERIFY(testsupport::writeFile(work + "/data", "a file"));
+        else if (data != "missing")
+            QVERIFY(QDir(work).mkdir("data"));
+        if (data == "full") {
+            for (const QString& suffix : suffixes)
+                QVERIFY(testsupport::writeFile(
+                    work + "/data/Tomewick.export." + suffix, "old " + suffix.toLatin1()));
+            QVERIFY(disk->fill());
+        }
         const QString previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(work.path()));
-        if (dataFolder)
-            QVERIFY(QDir().mkdir("data"));
-
+        QVERIFY(QDir::setCurrent(work));
         testsupport::answerMessageBox(QMessageBox::Ok);
         button("buttonExport")->click();
         QDir::setCurrent(previous);
         QCOMPARE(testsupport::pendingAnswers(), 0);
 
-        const QStringList names { "BMP", "JPG", "PNG", "TIF" };
-        for (const QString& suffix : names) {
-            const QString path = work.filePath("data/Tomewick.export." + suffix);
-            QCOMPARE(QFile::exists(path), dataFolder);
-            if (dataFolder)
-                QCOMPARE(QImageReader(path).size(), QSize(3, 2));
+        const QString text = testsupport::lastMessageBoxText();
+        if (data == "folder") {
+            QCOMPARE(text, QString("Exported as BMP, JPG, PNG and TIFF."));
+        } else {
+            const QStringList lines = text.split('\n');
+            QCOMPARE(lines.size(), 5);
+            QCOMPARE(lines[0], QString("Could not export every format:"));
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(lines[i + 1], "Cannot save data/Tomewick.export." + suffixes[i] + ": " + reason);
+            }
         }
-        if (dataFolder)
-            QCOMPARE(testsupport::lastMessageBoxText(), QString("Exported as BMP, JPG, PNG and TIFF."));
-        else
-            QCOMPARE(testsupport::lastMessageBoxText(),
-                QString("Could not write data/Tomewick.export.BMP, data/Tomewick.export.JPG, "
-                        "data/Tomewick.export.PNG, data/Tomewick.export.TIF."));
+        for (const QString& suffix : suffixes) {
+            const QString path = work + "/data/Tomewick.export." + suffix;
+            if (data == "folder")
+                QCOMPARE(QImageReader(path).size(), QSize(3, 2));
+            else if (data == "full")
+                QCOMPARE(testsupport::readFile(path), "old " + suffix.toLatin1());
+            else
+                QVERIFY(!QFile::exists(path));
+        }
+        if (data == "full")
+            QCOMPARE(QDir(work + "/data").entryList(QDir::Files).size(), 4);
     }
 };
 

@@ -133,32 +133,66 @@ private slots:
         QCOMPARE(readFile(again), readFile(path));
     }
 
-    // Files that are not a palette leave the palette as it was.
-    void loadTakesOnlyWholePalettes_data()
+    // A file shorter than a palette replaces the entries it holds whole and
+    // keeps the rest; bytes after the first 1024 are not looked at.
+    void loadReplacesTheEntriesTheFileHolds_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("loaded");
-        QTest::addColumn<QString>("printed");
+        QTest::addColumn<int>("replaced");
         const QByteArray other = bytesOf(samplePalette(3));
-        QTest::addRow("exact") << other << true << QString();
-        QTest::addRow("longer") << other + "tail" << true << QString();
-        QTest::addRow("400 bytes") << other.left(400) << false << "400 bytes";
-        QTest::addRow("empty") << QByteArray() << false << "0 bytes";
-        QTest::addRow("missing") << QByteArray("no file") << false << "Cannot open file: ";
+        QTest::addRow("exact") << other << 256;
+        QTest::addRow("longer") << other + "tail" << 256;
+        QTest::addRow("400 bytes") << other.left(400) << 100;
+        QTest::addRow("401 bytes") << other.left(401) << 100;
+        QTest::addRow("empty") << QByteArray() << 0;
     }
-    void loadTakesOnlyWholePalettes()
+    void loadReplacesTheEntriesTheFileHolds()
     {
         QFETCH(QByteArray, content);
-        QFETCH(bool, loaded);
-        QFETCH(QString, printed);
+        QFETCH(int, replaced);
         const QString path = folder.filePath(QTest::currentDataTag() + QString(".vxp"));
-        if (content != "no file")
-            QVERIFY(writeFile(path, content));
+        QVERIFY(writeFile(path, content));
+        Artfile::Palette expected = samplePalette(0);
+        for (int i = 0; i < replaced; ++i)
+            expected[std::size_t(i)] = colour(3, i);
         OpenDialog open(0);
+        testsupport::answerFileDialog(path);
+        open.button("buttonLoad")->click();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(expected));
+        QCOMPARE(open.table()->item(6, 3)->background().color().rgb(), 0xFF000000u | expected[99]);
+        QCOMPARE(open.table()->item(6, 4)->background().color().rgb(), 0xFF000000u | expected[100]);
+        QCOMPARE(open.preview().pixelColor(3, 1).rgb(), 0xFF000000u | expected[7]);
+    }
+
+    // A palette file that cannot be read is named in a box with the reason,
+    // and the palette stays.
+    void refusedLoadIsReported_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("missing") << "missing"
+                                 << "Cannot open %1: No such file or directory";
+        QTest::addRow("folder") << "folder"
+                                << "Cannot read %1: it is a folder";
+    }
+    void refusedLoadIsReported()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = folder.filePath(kind + ".vxp");
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        OpenDialog open(0);
+        testsupport::answerFileDialog(path);
+        testsupport::answerMessageBox(QMessageBox::Ok);
         StdoutCapture out;
-        QCOMPARE(open.dialog.loadFromFile(path), loaded);
-        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(samplePalette(loaded ? 3 : 0)));
-        QVERIFY2(out.text().contains(printed), qPrintable(out.text()));
+        open.button("buttonLoad")->click();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(
+            testsupport::lastMessageBoxText(), "Cannot load the palette " + path + ".\n" + reason.arg(path));
+        QCOMPARE(out.text(), reason.arg(path) + "\n");
+        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(samplePalette(0)));
     }
 
     void cancelledChooserChangesNothing_data()
@@ -179,16 +213,32 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), before);
     }
 
+    // The box says why; an old file in the way stays as it was.
+    void failedSaveIsReported_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addRow("missing folder") << QString();
+        QTest::addRow("below a regular file") << "plain";
+    }
     void failedSaveIsReported()
     {
+        QFETCH(QString, blocker);
         OpenDialog open(0);
-        const QString path = folder.filePath("no/such/folder/p.vxp");
+        if (!blocker.isEmpty())
+            QVERIFY(writeFile(folder.filePath(blocker), "old"));
+        const QString path = folder.filePath((blocker.isEmpty() ? "no/such/folder" : blocker) + "/p.vxp");
         testsupport::answerFileDialog(path);
         testsupport::answerMessageBox(QMessageBox::Ok);
+        StdoutCapture out;
         open.button("buttonSave")->click();
         QCOMPARE(testsupport::pendingAnswers(), 0);
-        QCOMPARE(testsupport::lastMessageBoxText(), "Cannot save the palette to " + path + ".");
+        const QString reason = blocker.isEmpty() ? "No such file or directory" : "Not a directory";
+        QCOMPARE(testsupport::lastMessageBoxText(),
+            "Cannot save the palette to " + path + ".\nCannot save " + path + ": " + reason);
+        QCOMPARE(out.text(), testsupport::lastMessageBoxText().section('\n', 1) + "\n");
         QVERIFY(!QFile::exists(path));
+        if (!blocker.isEmpty())
+            QCOMPARE(readFile(folder.filePath(blocker)), QByteArray("old"));
     }
 
     // Copy carries the palette as the preview's colour table; Paste takes its

@@ -6,9 +6,16 @@
 #include "SpriteBytes.h"
 #include "TestFiles.h"
 #include "Warnings.h"
+#include "Wheel.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,6 +49,26 @@ Artfile loadedModel(const QString& path)
     return art;
 }
 
+// Keeps the text of every message box shown while it lives and closes each
+// one at once, so that a box nobody expected is counted rather than waited on.
+class MessageBoxes : public QObject {
+public:
+    MessageBoxes() { qApp->installEventFilter(this); }
+    ~MessageBoxes() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                texts << box->text();
+                QMetaObject::invokeMethod(box, &QMessageBox::reject, Qt::QueuedConnection);
+            }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestArtWidget : public QObject {
@@ -63,6 +90,25 @@ class TestArtWidget : public QObject {
     {
         return { list("listPalettes")->currentRow(), list("listImages")->currentRow(),
             list("listFrames")->currentRow() };
+    }
+    // Double-clicks palette row and runs inside in the palette dialog, which
+    // inside must close.
+    void inPaletteDialog(int row, const std::function<void(QWidget* dialog)>& inside)
+    {
+        QListWidget* palettes = list("listPalettes");
+        bool opened = false;
+        testsupport::answerNextModal([&opened, &inside](QWidget* modal) {
+            opened = true;
+            QVERIFY(QTest::qWaitForWindowExposed(modal));
+            inside(modal);
+        });
+        // A double-click is a click and a second press that counts as double.
+        const QPoint place = palettes->visualItemRect(palettes->item(row)).center();
+        QTest::mouseClick(palettes->viewport(), Qt::LeftButton, {}, place);
+        QTest::mouseDClick(palettes->viewport(), Qt::LeftButton, {}, place);
+        QTest::mouseRelease(palettes->viewport(), Qt::LeftButton, {}, place);
+        QVERIFY(opened);
+        QCOMPARE(testsupport::pendingAnswers(), 0);
     }
     // Reads back what the tab would save now.
     Artfile savedModel()
@@ -282,8 +328,7 @@ private slots:
     {
         QFETCH(bool, accept);
         tab->loadArt(pathOf(sample("critters/beetle.art")));
-        QListWidget* palettes = list("listPalettes");
-        palettes->setCurrentRow(1);
+        list("listPalettes")->setCurrentRow(1);
         QSignalSpy edited(header(), &ArtHeaderWidget::paletteEdited);
         QSignalSpy selections(header(), &ArtHeaderWidget::selectionChanged);
 
@@ -293,23 +338,13 @@ private slots:
             QVERIFY(loadedModel(sample("critters/beetle.art")).convertTo(indexed, 1, 0, 0));
             index = indexed.constScanLine(0)[0];
         }
-        bool opened = false;
-        testsupport::answerNextModal([accept, index, &opened](QWidget* modal) {
-            opened = true;
-            QVERIFY(QTest::qWaitForWindowExposed(modal));
+        inPaletteDialog(1, [accept, index](QWidget* modal) {
             auto* cells = modal->findChild<QTableWidget*>("tablePalette");
             testsupport::answerColorDialog(QColor(0x12, 0x34, 0x56));
             QTest::mouseClick(cells->viewport(), Qt::LeftButton, {},
                 cells->visualItemRect(cells->item(index / 16, index % 16)).center());
             modal->findChild<QPushButton*>(accept ? "buttonOk" : "buttonCancel")->click();
         });
-        // A double-click is a click and a second press that counts as double.
-        const QPoint place = palettes->visualItemRect(palettes->item(1)).center();
-        QTest::mouseClick(palettes->viewport(), Qt::LeftButton, {}, place);
-        QTest::mouseDClick(palettes->viewport(), Qt::LeftButton, {}, place);
-        QTest::mouseRelease(palettes->viewport(), Qt::LeftButton, {}, place);
-        QVERIFY(opened);
-        QCOMPARE(testsupport::pendingAnswers(), 0);
 
         QCOMPARE(edited.count(), accept ? 1 : 0);
         QCOMPARE(selections.count(), accept ? 1 : 0);
@@ -358,24 +393,247 @@ private slots:
             QCOMPARE(out.text(), QString());
     }
 
-    void failedLoadKeepsShownSprite()
+    // A file that cannot be read gets one box naming it and its first
+    // problem, and the tab is left empty: it never goes on showing the sprite
+    // before as if it were the one chosen.
+    void refusedLoadClearsTab_data()
     {
-        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem");
+        QTest::addRow("truncated") << "truncated"
+                                   << "Cannot load %1: the pixels of image ";
+        QTest::addRow("missing") << "missing"
+                                 << "Cannot open %1: No such file or directory";
+        QTest::addRow("folder") << "folder"
+                                << "Cannot read %1: it is a folder";
+    }
+    void refusedLoadClearsTab()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        const QString path = folder.filePath(kind + ".art");
+        if (kind == "truncated")
+            QVERIFY(testsupport::writeFile(path, readFile(sample("critters/beetle.art")).left(5000)));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        // Image 3, frame 0 of the sprite shown before has a top beyond the
+        // form's range, which widens it.
+        QByteArray far = readFile(sample("critters/beetle.art"));
+        qToLittleEndian<qint32>(250005, far.data() + 132 + 2 * 1024 + 3 * 4 * 28 + 16);
+        QVERIFY(testsupport::writeFile(folder.filePath("far.art"), far));
+        tab->loadArt(pathOf(folder.filePath("far.art")));
         list("listImages")->setCurrentRow(3);
+        QCOMPARE(editor()->findChild<QSpinBox*>("spinTop")->value(), 250005);
+        editor()->findChild<QSpinBox*>("spinLeft")->setValue(5);
+        QVERIFY(tab->isModified());
+
+        MessageBoxes boxes;
         StdoutCapture out;
-        tab->loadArt(pathOf(folder.filePath("absent.art")));
-        QVERIFY(out.text().startsWith("Cannot open file: "));
-        QCOMPARE(counts(), (QList<int> { 2, 8, 4 }));
-        QCOMPARE(currentRows(), (QList<int> { 0, 0, 0 }));
-        QVERIFY(button("buttonSave")->isEnabled());
-        QVERIFY(!shownFrame().isNull());
+        tab->loadArt(pathOf(path));
+        QCOMPARE(boxes.texts.size(), 1);
+        const QString expected = "Cannot open the sprite " + path + ".\n" + problem.arg(path);
+        QVERIFY2(boxes.texts[0].startsWith(expected), qPrintable(boxes.texts[0]));
+        QCOMPARE(boxes.texts[0].count('\n'), 1);
+        QCOMPARE(out.text(), boxes.texts[0].section('\n', 1) + "\n");
+
+        QCOMPARE(counts(), (QList<int> { 0, 0, 0 }));
+        QVERIFY(!header()->isEnabled() && !editor()->isEnabled());
+        QVERIFY(!button("buttonSave")->isEnabled());
+        QVERIFY(!tab->findChild<QCheckBox*>("checkAnimated")->isChecked());
+        QVERIFY(shownFrame().isNull());
+        for (const char* name : { "spinLeft", "spinTop", "spinDX", "spinDY" }) {
+            QCOMPARE(editor()->findChild<QSpinBox*>(name)->value(), 0);
+            QCOMPARE(editor()->findChild<QSpinBox*>(name)->maximum(), 200000);
+        }
+        QVERIFY(!tab->isModified());
+
+        tab->loadArt(pathOf(sample("items/coin.art")));
+        QCOMPARE(counts(), (QList<int> { 1, 1, 1 }));
+        QCOMPARE(boxes.texts.size(), 1);
     }
 
+    // Every edit of the sprite marks the tab modified, and only an edit does;
+    // a save of the tab then differs from the file exactly when it is.
+    void editsMarkTabModified_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("modifies");
+        const QString beetle = "critters/beetle.art";
+        const QString potion = "items/potion.art";
+        QTest::addRow("new palette") << beetle << "paletteButtonNew" << true;
+        QTest::addRow("deleted palette") << beetle << "paletteButtonDelete" << true;
+        QTest::addRow("new image") << potion << "imageButtonNew" << true;
+        QTest::addRow("deleted image") << potion << "imageButtonDelete" << true;
+        QTest::addRow("new frame") << beetle << "frameButtonNew" << true;
+        QTest::addRow("deleted frame") << beetle << "frameButtonDelete" << true;
+        QTest::addRow("offset") << beetle << "offset" << true;
+        QTest::addRow("pasted frame") << beetle << "paste" << true;
+        QTest::addRow("palette colour picked") << beetle << "pick colour" << true;
+        QTest::addRow("palette loaded from .vxp") << beetle << "load palette" << true;
+        QTest::addRow("rows chosen") << beetle << "choose rows" << false;
+        QTest::addRow("frame copied") << beetle << "copy" << false;
+        QTest::addRow("palette dialog cancelled") << beetle << "cancel palette" << false;
+        QTest::addRow("refused edit") << beetle << "refused" << false;
+    }
+    void editsMarkTabModified()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, action);
+        QFETCH(bool, modifies);
+        tab->loadArt(pathOf(sample(file)));
+        QVERIFY(!tab->isModified());
+        if (action.startsWith("palette") || action.startsWith("image") || action == "frameButtonNew") {
+            button(action.toLatin1())->click();
+        } else if (action == "frameButtonDelete") {
+            QTest::mousePress(button("frameButtonDelete"), Qt::LeftButton);
+            QTest::mouseRelease(button("frameButtonDelete"), Qt::LeftButton);
+        } else if (action == "offset") {
+            editor()->findChild<QSpinBox*>("spinDX")->setValue(-123);
+        } else if (action == "paste" || action == "copy") {
+            QImage picture(5, 4, QImage::Format_RGB32);
+            picture.fill(Qt::green);
+            QGuiApplication::clipboard()->setImage(picture);
+            button(action == "paste" ? "buttonFromClipboard" : "buttonToClipboard")->click();
+        } else if (action == "choose rows") {
+            list("listImages")->setCurrentRow(4);
+            list("listFrames")->setCurrentRow(2);
+        } else if (action == "refused") {
+            // A ninth image of four frames, which the header cannot hold.
+            QVERIFY(QMetaObject::invokeMethod(header(), "on_imageButtonNew_clicked"));
+        } else if (action == "load palette") {
+            const QString vxp = folder.filePath("grey.vxp");
+            QVERIFY(testsupport::writeFile(vxp, QByteArray(400, '\x80')));
+            inPaletteDialog(0, [vxp](QWidget* dialog) {
+                testsupport::answerFileDialog(vxp);
+                dialog->findChild<QPushButton*>("buttonLoad")->click();
+                dialog->findChild<QPushButton*>("buttonOk")->click();
+            });
+        } else {
+            const bool cancel = action == "cancel palette";
+            inPaletteDialog(0, [cancel](QWidget* dialog) {
+                auto* cells = dialog->findChild<QTableWidget*>("tablePalette");
+                testsupport::answerColorDialog(QColor(0x12, 0x34, 0x56));
+                QTest::mouseClick(
+                    cells->viewport(), Qt::LeftButton, {}, cells->visualItemRect(cells->item(5, 5)).center());
+                dialog->findChild<QPushButton*>(cancel ? "buttonCancel" : "buttonOk")->click();
+            });
+        }
+        QCOMPARE(tab->isModified(), modifies);
+        QCOMPARE(savedModel().toBytes() != readFile(sample(file)), modifies);
+        QVERIFY(!tab->isModified());
+    }
+
+    // Only a Save As that wrote the file clears the modified state; after a
+    // failed one the box says why and the edits are all still there.
+    void onlyWrittenSaveClearsModified()
+    {
+        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        list("listImages")->setCurrentRow(2);
+        editor()->findChild<QSpinBox*>("spinDX")->setValue(-77);
+        QVERIFY(tab->isModified());
+
+        testsupport::answerFileDialog(QString());
+        button("buttonSave")->click();
+        QVERIFY(tab->isModified());
+
+        const QString blocker = folder.filePath("plain");
+        QVERIFY(testsupport::writeFile(blocker, "not a folder"));
+        const QString path = blocker + "/copy.art";
+        testsupport::answerFileDialog(path);
+        testsupport::answerMessageBox(QMessageBox::Ok);
+        StdoutCapture out;
+        button("buttonSave")->click();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        const QString text = testsupport::lastMessageBoxText();
+        QVERIFY2(text.startsWith("Cannot save the sprite to " + path + ".\nCannot save " + path + ": "),
+            qPrintable(text));
+        QCOMPARE(out.text(), text.section('\n', 1) + "\n");
+        QVERIFY(tab->isModified());
+        QVERIFY(button("buttonSave")->isEnabled());
+        QCOMPARE(readFile(blocker), QByteArray("not a folder"));
+
+        QCOMPARE(savedModel().getImage(2, 0)->dx, -77);
+        QVERIFY(!tab->isModified());
+    }
+
+    void loadingAnotherFileClearsModified()
+    {
+        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        button("frameButtonNew")->click();
+        QVERIFY(tab->isModified());
+        tab->loadArt(pathOf(sample("items/coin.art")));
+        QVERIFY(!tab->isModified());
+        QCOMPARE(counts(), (QList<int> { 1, 1, 1 }));
+    }
+
+    // The wheel over an offset the user has not picked scrolls rather than
+    // changing it; a picked one takes the wheel.
+    void wheelChangesOnlyPickedOffset()
+    {
+        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        QVERIFY(QTest::qWaitForWindowActive(tab.get()));
+        list("listImages")->setFocus();
+        const QList<QSpinBox*> spins
+            = { editor()->findChild<QSpinBox*>("spinLeft"), editor()->findChild<QSpinBox*>("spinTop"),
+                  editor()->findChild<QSpinBox*>("spinDX"), editor()->findChild<QSpinBox*>("spinDY") };
+        for (QSpinBox* spin : spins) {
+            const int before = spin->value();
+            testsupport::turnWheel(spin, 1);
+            QCOMPARE(spin->value(), before);
+        }
+        QVERIFY(!tab->isModified());
+        QVERIFY(list("listImages")->hasFocus());
+
+        QSpinBox* picked = spins[2];
+        const int before = picked->value();
+        picked->setFocus();
+        testsupport::turnWheel(picked, 1);
+        QCOMPARE(picked->value(), before + 1);
+        QVERIFY(tab->isModified());
+    }
+
+    // The palette dialog has no spin or combo box of its own; the colour
+    // chooser it opens has, and the same guard holds there.
+    void wheelLeavesColourChooserAlone()
+    {
+        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        QList<int> before, after;
+        inPaletteDialog(0, [&before, &after](QWidget* dialog) {
+            QVERIFY(dialog->findChildren<QAbstractSpinBox*>().isEmpty());
+            QVERIFY(dialog->findChildren<QComboBox*>().isEmpty());
+            testsupport::answerNextModal([&before, &after](QWidget* modal) {
+                auto* chooser = qobject_cast<QColorDialog*>(modal);
+                QVERIFY(chooser && QTest::qWaitForWindowExposed(chooser));
+                // Every value in the middle of its range, where a turn would show.
+                chooser->setCurrentColor(QColor(100, 120, 140));
+                chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->setFocus();
+                for (QSpinBox* spin : chooser->findChildren<QSpinBox*>()) {
+                    if (!spin->isVisible())
+                        continue;
+                    before << spin->value();
+                    testsupport::turnWheel(spin, 1);
+                    after << spin->value();
+                }
+                chooser->reject();
+            });
+            auto* cells = dialog->findChild<QTableWidget*>("tablePalette");
+            QTest::mouseClick(
+                cells->viewport(), Qt::LeftButton, {}, cells->visualItemRect(cells->item(3, 3)).center());
+            dialog->findChild<QPushButton*>("buttonCancel")->click();
+        });
+        QVERIFY(before.size() >= 6);
+        QCOMPARE(after, before);
+        QVERIFY(!tab->isModified());
+    }
+
+    // Every real sprite opens without a box and shows every frame.
     void realSpritesShowEveryFrame()
     {
         TOMEWICK_REQUIRE_REAL_DATA();
         const QStringList files = testsupport::realDataFiles("art", "*");
         QVERIFY(!files.isEmpty());
+        MessageBoxes boxes;
         for (const QString& file : files) {
             tab->loadArt(pathOf(file));
             const Artfile art = loadedModel(file);
@@ -386,6 +644,7 @@ private slots:
             frames->setCurrentRow(frames->count() - 1);
             QVERIFY2(!shownFrame().isNull(), qPrintable(file));
         }
+        QCOMPARE(boxes.texts, QStringList());
     }
 };
 

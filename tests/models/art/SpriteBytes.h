@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 #include <iostream>
 #include <sstream>
 #include <string>
 
-// Small sprites built byte by byte for the tests, and a way to see what the
-// model prints.
+// Small sprites built byte by byte for the tests, files that are not sprites,
+// and a way to see what the model prints.
 namespace testart {
 
 struct Frame {
@@ -81,9 +85,19 @@ inline quint32 word(const QByteArray& bytes, int index)
     return qFromLittleEndian<quint32>(bytes.constData() + 4 * index);
 }
 
-inline std::istringstream stream(const QByteArray& bytes)
+// Something other than a readable file of its kind at `folder`/name: "folder"
+// a directory, "fifo" a FIFO with no writer, "oversized" a sparse file one byte
+// larger than maxSize. Returns its path, or an empty string when it could not
+// be made.
+inline QString notAFile(const QString& folder, const QString& kind, qint64 maxSize)
 {
-    return std::istringstream(bytes.toStdString(), std::ios::binary);
+    const QString path = folder + "/" + kind;
+    if (kind == "folder")
+        return QDir().mkdir(path) ? path : QString();
+    if (kind == "fifo")
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(maxSize + 1) ? path : QString();
 }
 
 // Collects what is written to standard output while it lives.

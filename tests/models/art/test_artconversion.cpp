@@ -15,8 +15,7 @@ using Rows = QList<QByteArray>;
 Artfile spriteOf(const Frame& frame)
 {
     Artfile art;
-    auto in = stream(sprite({ 2, 0, 0, 1, 1, 0, 0, 0, 1 }, 2, QList<Frame>(8, frame)));
-    if (!art.read(in, "sprite"))
+    if (!art.read(sprite({ 2, 0, 0, 1, 1, 0, 0, 0, 1 }, 2, QList<Frame>(8, frame)), "sprite"))
         qFatal("test sprite did not load");
     return art;
 }

@@ -1,8 +1,10 @@
 #include "Artfile.h"
+#include "Mounts.h"
 #include "RealData.h"
 #include "SpriteBytes.h"
 #include "TestFiles.h"
 #include "Warnings.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,8 +21,7 @@ using testsupport::readFile;
 
 bool readBytes(Artfile& art, const QByteArray& bytes)
 {
-    auto in = stream(bytes);
-    return art.read(in, "sprite");
+    return art.read(bytes, "sprite");
 }
 
 // A sprite of the given shape: header words 0 to 8, palettes, 1 x 1 frames.
@@ -168,6 +169,38 @@ private slots:
         Artfile again;
         QVERIFY(again.load(QFile::encodeName(path).toStdString()));
         QCOMPARE(again.toBytes(), bytes);
+        QVERIFY(again == art);
+    }
+
+    // The comparison the fuzzer's oracle relies on sees a change anywhere.
+    void comparisonSeesEveryChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : { "pixel", "offset", "spare byte", "header word 20", "trailing byte" })
+            QTest::addRow("%s", change) << QString(change);
+    }
+    void comparisonSeesEveryChange()
+    {
+        QFETCH(QString, change);
+        const QByteArray bytes = sprite({ 1, 0, 0, 3, 0, 0, 0, 0, 2 }, 1, tinyFrames(2), "tail");
+        Artfile art;
+        QVERIFY(readBytes(art, bytes));
+        Artfile changed = art;
+        QVERIFY(changed == art);
+        QByteArray edited = bytes;
+        if (change == "pixel")
+            changed.getImage(1, 0)->pixels[0] ^= 1;
+        else if (change == "offset")
+            changed.getImage(0, 0)->dy += 1;
+        else if (change == "spare byte")
+            (*changed.getPalette(0))[9] ^= 0x01000000u;
+        else if (change == "header word 20")
+            edited[80] = char(edited[80] ^ 1);
+        else
+            edited[edited.size() - 1] = 'L';
+        if (edited != bytes)
+            QVERIFY(readBytes(changed, edited));
+        QVERIFY(changed != art);
     }
 
     // Every prefix of a sprite is refused with one line and leaves the loaded
@@ -221,17 +254,52 @@ private slots:
         QVERIFY(!art.isLoaded());
     }
 
-    void failedOpenKeepsModel()
+    // Whatever is not a readable sprite file is refused before it is read,
+    // with one line naming it, and the loaded model stays.
+    void refusedFileKeepsModel_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("printed");
+        QTest::addRow("missing") << "missing"
+                                 << "Cannot open %1: No such file or directory";
+        QTest::addRow("folder") << "folder"
+                                << "Cannot read %1: it is a folder";
+        QTest::addRow("FIFO without a writer") << "fifo"
+                                               << "Cannot read %1: it is a FIFO";
+        QTest::addRow("larger than any sprite")
+            << "oversized"
+            << "Cannot read %1: 268435457 bytes is more than this kind of file can hold";
+    }
+    void refusedFileKeepsModel()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, printed);
+        QTemporaryDir dir;
+        const QString path = kind == "missing" ? dir.filePath("x.art")
+                                               : notAFile(dir.path(), kind, arcanum::MAX_ART_FILE_SIZE);
+        QVERIFY(!path.isEmpty());
         const QByteArray before = shapedSprite(2, 2, 16);
         Artfile art;
         QVERIFY(readBytes(art, before));
         StdoutCapture out;
-        QVERIFY(!art.load("/nonexistent/x.art"));
-        QTemporaryDir dir;
-        QVERIFY(!art.load(QFile::encodeName(dir.path()).toStdString()));
-        QCOMPARE(out.text(), "Cannot open file: /nonexistent/x.art\nCannot open file: " + dir.path() + "\n");
+        std::string error;
+        QVERIFY(!art.load(QFile::encodeName(path).toStdString(), &error));
+        QCOMPARE(out.text().count('\n'), 1);
+        QVERIFY2(out.text().startsWith(printed.arg(path)), qPrintable(out.text()));
+        QCOMPARE(QString::fromStdString(error) + "\n", out.text());
         QCOMPARE(art.toBytes(), before);
+    }
+
+    // The line a refused sprite gives is handed to the caller too.
+    void readFailureHandsOnItsLine()
+    {
+        Artfile art;
+        StdoutCapture out;
+        std::string error;
+        QVERIFY(!art.read(shapedSprite(1, 2, 2).left(140), "short.art", &error));
+        QCOMPARE(
+            error, std::string("Cannot load short.art: palette 0 at byte 132: 1024 bytes wanted, 8 left."));
+        QCOMPARE(out.text(), QString::fromStdString(error) + "\n");
     }
 
     // Start from a sprite, apply edits in order and look at the rebuilt header
@@ -415,14 +483,68 @@ private slots:
         art.getImage(0, 0)->size = 2;
         QVERIFY(!art.save(path));
         art.getImage(0, 0)->size = 1;
-        QVERIFY(!art.save(dir.path()));
-        QCOMPARE(out.text(),
-            "Cannot save: Artfile is empty.\n"
-            "Cannot save: image 0, frame 0 holds 1 pixel bytes but its size says 2.\n"
-            "Cannot open file: "
-                + dir.path() + "\n");
+        std::string error;
+        QVERIFY(!art.save(dir.path(), &error));
+        const QStringList lines = out.text().split('\n');
+        QCOMPARE(lines.mid(0, 2),
+            (QStringList { "Cannot save: Artfile is empty.",
+                "Cannot save: image 0, frame 0 holds 1 pixel bytes but its size says 2." }));
+        QVERIFY2(lines[2].startsWith("Cannot save " + dir.path() + ": "), qPrintable(lines[2]));
+        QCOMPARE(QString::fromStdString(error), lines[2]);
+        QCOMPARE(lines.size(), 4);
         QCOMPARE(readFile(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "kept.art" });
+    }
+
+    // A save that cannot complete leaves the old file whole and says why:
+    // a target below a regular file, a full disk, a folder that takes no new
+    // file (where writing in place would leave a torn file behind a crash).
+    void failedSaveKeepsOldFile_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addRow("below a regular file") << "file";
+        QTest::addRow("full disk") << "full";
+        QTest::addRow("read-only folder") << "readonly";
+    }
+    void failedSaveKeepsOldFile()
+    {
+        QFETCH(QString, where);
+        const QByteArray old = shapedSprite(1, 1, 1);
+        // Larger than what is left on the full disk once the old file is there.
+        const QByteArray bigger = shapedSprite(0, 40, 320);
+        Artfile art;
+        QVERIFY(readBytes(art, bigger));
+
+        QTemporaryDir dir;
+        std::unique_ptr<testsupport::SmallFilesystem> disk;
+        std::unique_ptr<testsupport::ReadOnlyFolder> folder;
+        QString path;
+        QString reason;
+        if (where == "file") {
+            QVERIFY(testsupport::writeFile(dir.filePath("plain"), old));
+            path = dir.filePath("plain/kept.art");
+            reason = "Cannot save " + path + ": ";
+        } else if (where == "full") {
+            disk = std::make_unique<testsupport::SmallFilesystem>();
+            TOMEWICK_REQUIRE_MOUNT(*disk);
+            path = disk->filePath("kept.art");
+            QVERIFY(testsupport::writeFile(path, old));
+            QVERIFY(disk->fill());
+            reason = "Cannot save " + path + ": ";
+        } else {
+            folder = std::make_unique<testsupport::ReadOnlyFolder>("kept.art", old);
+            TOMEWICK_REQUIRE_MOUNT(*folder);
+            path = folder->filePath();
+            reason = "Cannot save " + path + ": the folder " + folder->folder() + " does not take new files";
+        }
+        StdoutCapture out;
+        std::string error;
+        QVERIFY(!art.save(path, &error));
+        QVERIFY2(QString::fromStdString(error).startsWith(reason), error.c_str());
+        QCOMPARE(out.text(), QString::fromStdString(error) + "\n");
+        QCOMPARE(readFile(where == "file" ? dir.filePath("plain") : path), old);
+        if (disk)
+            QCOMPARE(QDir(disk->path()).entryList(QDir::Files), (QStringList { "filler", "kept.art" }));
     }
 
     // A file name that Latin-1 cannot hold is written and read under its own name.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Artfile.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <string>
+
+// The editor's own .vxp palette files: the 256 entries of one palette in the
+// sprite's layout (blue, green, red, spare byte), entry i at byte 4 * i, and
+// nothing else. Diagnostics go to standard output, one line each, and are
+// handed to the caller; nothing throws.
+namespace arcanum {
+
+constexpr std::size_t PALETTE_FILE_BYTES = sizeof(Artfile::Palette);
+
+// Replaces the entries that bytes holds whole, from entry 0 on; bytes after
+// the first PALETTE_FILE_BYTES are not looked at. The other entries, and one
+// that bytes holds only in part, keep their colours. Returns the number of
+// entries replaced.
+std::size_t readPaletteBytes(const QByteArray& bytes, Artfile::Palette& palette);
+
+// The bytes of a palette file holding every entry.
+QByteArray paletteFileBytes(const Artfile::Palette& palette);
+
+// Reads the file at path into palette as readPaletteBytes does. A file that
+// cannot be read changes nothing; error (when given) holds the line printed.
+bool loadPaletteFile(const QString& path, Artfile::Palette& palette, std::string* error = nullptr);
+
+// Replaces the file at path, or leaves it as it was; error (when given) holds
+// the line printed, with the reason.
+bool savePaletteFile(const QString& path, const Artfile::Palette& palette, std::string* error = nullptr);
+
+} // namespace arcanum

@@ -1,0 +1,160 @@
+#include "Mounts.h"
+#include "PaletteFile.h"
+#include "SpriteBytes.h"
+#include "TestFiles.h"
+#include "Warnings.h"
+#include "WholeFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using arcanum::Artfile;
+using namespace testart;
+
+namespace {
+
+using testsupport::readFile;
+using testsupport::writeFile;
+
+Artfile::Palette paletteOf(int p)
+{
+    Artfile::Palette palette;
+    for (int i = 0; i < 256; ++i)
+        palette[std::size_t(i)] = colour(p, i);
+    return palette;
+}
+
+QByteArray bytesOf(const Artfile::Palette& palette)
+{
+    return arcanum::paletteFileBytes(palette);
+}
+
+} // namespace
+
+class TestPaletteFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
+
+    // A file shorter than a palette replaces only the entries it holds whole;
+    // a longer one is read up to the end of the last entry.
+    void loadReplacesTheEntriesTheFileHolds_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("replaced");
+        QTest::addRow("empty") << 0 << 0;
+        QTest::addRow("three bytes") << 3 << 0;
+        QTest::addRow("400 bytes") << 400 << 100;
+        QTest::addRow("401 bytes") << 401 << 100;
+        QTest::addRow("1023 bytes") << 1023 << 255;
+        QTest::addRow("1024 bytes") << 1024 << 256;
+        QTest::addRow("1030 bytes") << 1030 << 256;
+    }
+    void loadReplacesTheEntriesTheFileHolds()
+    {
+        QFETCH(int, length);
+        QFETCH(int, replaced);
+        // Palette 1 followed by bytes that must not be taken for entries.
+        const QByteArray content = (bytesOf(paletteOf(1)) + QByteArray(16, '\xEE')).left(length);
+        Artfile::Palette expected = paletteOf(0);
+        for (int i = 0; i < replaced; ++i)
+            expected[std::size_t(i)] = colour(1, i);
+
+        Artfile::Palette palette = paletteOf(0);
+        QCOMPARE(arcanum::readPaletteBytes(content, palette), std::size_t(replaced));
+        QCOMPARE(bytesOf(palette), bytesOf(expected));
+
+        const QString path = folder.filePath(QString::number(length) + ".vxp");
+        QVERIFY(writeFile(path, content));
+        palette = paletteOf(0);
+        StdoutCapture out;
+        QVERIFY(arcanum::loadPaletteFile(path, palette));
+        QCOMPARE(bytesOf(palette), bytesOf(expected));
+        QCOMPARE(out.text(), QString());
+    }
+
+    void saveWritesEveryEntryAndLoadsBack()
+    {
+        const QString path = folder.filePath("round.vxp");
+        QVERIFY(arcanum::savePaletteFile(path, paletteOf(2)));
+        const QByteArray written = readFile(path);
+        QCOMPARE(written.size(), 1024);
+        QCOMPARE(word(written, 37), colour(2, 37));
+        Artfile::Palette palette = paletteOf(0);
+        QVERIFY(arcanum::loadPaletteFile(path, palette));
+        QCOMPARE(palette, paletteOf(2));
+    }
+
+    // Whatever is not a readable palette file is refused with one line before
+    // it is read, and the palette stays.
+    void refusedFileKeepsPalette_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("printed");
+        QTest::addRow("missing") << "missing"
+                                 << "Cannot open %1: No such file or directory";
+        QTest::addRow("folder") << "folder"
+                                << "Cannot read %1: it is a folder";
+        QTest::addRow("FIFO without a writer") << "fifo"
+                                               << "Cannot read %1: it is a FIFO";
+        QTest::addRow("larger than any palette file")
+            << "oversized"
+            << "Cannot read %1: 16777217 bytes is more than this kind of file can hold";
+    }
+    void refusedFileKeepsPalette()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, printed);
+        QTemporaryDir dir;
+        const QString path = kind == "missing" ? dir.filePath("x.vxp")
+                                               : notAFile(dir.path(), kind, arcanum::MAX_PALETTE_FILE_SIZE);
+        QVERIFY(!path.isEmpty());
+        Artfile::Palette palette = paletteOf(0);
+        StdoutCapture out;
+        std::string error;
+        QVERIFY(!arcanum::loadPaletteFile(path, palette, &error));
+        QCOMPARE(out.text().count('\n'), 1);
+        QVERIFY2(out.text().startsWith(printed.arg(path)), qPrintable(out.text()));
+        QCOMPARE(QString::fromStdString(error) + "\n", out.text());
+        QCOMPARE(palette, paletteOf(0));
+    }
+
+    void failedSaveKeepsOldFile_data()
+    {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::addRow("below a regular file") << false;
+        QTest::addRow("read-only folder") << true;
+    }
+    void failedSaveKeepsOldFile()
+    {
+        QFETCH(bool, readOnlyFolder);
+        const QByteArray old = bytesOf(paletteOf(3));
+        std::unique_ptr<testsupport::ReadOnlyFolder> mounted;
+        QString path;
+        QString oldFile;
+        QString reason;
+        if (readOnlyFolder) {
+            mounted = std::make_unique<testsupport::ReadOnlyFolder>("kept.vxp", old);
+            TOMEWICK_REQUIRE_MOUNT(*mounted);
+            path = oldFile = mounted->filePath();
+            reason = "Cannot save " + path + ": the folder " + mounted->folder() + " does not take new files";
+        } else {
+            oldFile = folder.filePath("plain");
+            QVERIFY(writeFile(oldFile, old));
+            path = oldFile + "/kept.vxp";
+            reason = "Cannot save " + path + ": ";
+        }
+        StdoutCapture out;
+        std::string error;
+        QVERIFY(!arcanum::savePaletteFile(path, paletteOf(1), &error));
+        QVERIFY2(QString::fromStdString(error).startsWith(reason), error.c_str());
+        QCOMPARE(out.text(), QString::fromStdString(error) + "\n");
+        QCOMPARE(readFile(oldFile), old);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPaletteFile)
+#include "test_palettefile.moc"
