@@ -90,7 +90,8 @@ MainWindow::MainWindow(QWidget* parent)
     artModel->setParent(this);
     // The tree is rooted below the working directory, not the base directory,
     // and is never re-rooted.
-    const QString artRoot = QDir::currentPath() + "/" + QString::fromStdString(arcanum::ART_DIR);
+    const QString artRoot
+        = QDir::cleanPath(QDir::currentPath() + "/" + QString::fromStdString(arcanum::ART_DIR));
     artModel->setRootPath(artRoot);
     artModel->sort(0);
     ui->artTree->setModel(artModel);
@@ -229,7 +230,9 @@ void MainWindow::on_artTree_activated(QModelIndex index)
         ui->artTree->setCurrentIndex(shown);
         return;
     }
-    shownSprite = info.filePath();
+    // The model spells paths below the file system's root with a doubled
+    // first slash, which the user would see in messages.
+    shownSprite = QDir::cleanPath(info.filePath());
     artWidget->loadArt(QFile::encodeName(shownSprite).toStdString());
 }
 

@@ -31,6 +31,40 @@ private slots:
         const QByteArray beetle = testsupport::readFile(TOMEWICK_SAMPLE_DIR "/data/art/critters/beetle.art");
         QVERIFY(testsupport::writeFile("data/art/items/beetle.art", beetle));
         QVERIFY(testsupport::writeFile("data/art/items/broken.art", beetle.left(5000)));
+        QVERIFY(QFile::copy(TOMEWICK_SAMPLE_DIR "/data/art/items/coin.art", "data/art/items/coin.art"));
+    }
+
+    // Activating another sprite while the tab holds edits asks first: No
+    // keeps the sprite, its edits and the tree's current file; Yes opens it.
+    void anotherSpriteAsksBeforeLosingEdits()
+    {
+        MainWindow window;
+        auto* view = window.findChild<QTreeView*>("artTree");
+        auto* model = qobject_cast<QFileSystemModel*>(view->model());
+        auto* palettes = window.findChild<QListWidget*>("listPalettes");
+        const auto indexOf = [&](const QString& name) {
+            return model->index(QDir::currentPath() + "/data/art/items/" + name);
+        };
+        const auto activate = [&](const QString& name) {
+            view->setCurrentIndex(indexOf(name));
+            emit view->activated(indexOf(name));
+        };
+        activate("beetle.art");
+        window.findChild<QPushButton*>("paletteButtonNew")->click();
+        QCOMPARE(palettes->count(), 3);
+
+        testsupport::answerMessageBox(QMessageBox::No);
+        activate("coin.art");
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(testsupport::lastMessageBoxText(),
+            QStringLiteral("You have unsaved changes. Really load a new file?"));
+        QCOMPARE(palettes->count(), 3);
+        QCOMPARE(view->currentIndex(), indexOf("beetle.art"));
+
+        testsupport::answerMessageBox(QMessageBox::Yes);
+        activate("coin.art");
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(palettes->count(), 1);
     }
 
     // A truncated sprite activated in the tree gets one box naming it and its
@@ -58,9 +92,8 @@ private slots:
         activate("broken.art");
         std::cout.rdbuf(old);
         QCOMPARE(testsupport::pendingAnswers(), 0);
-        // The tree may spell the folder with a doubled first slash.
-        const QRegularExpression expected("^Cannot open the sprite (/+"
-            + QRegularExpression::escape(QDir::currentPath().mid(1) + "/data/art/items/broken.art")
+        const QRegularExpression expected("^Cannot open the sprite ("
+            + QRegularExpression::escape(QDir::currentPath() + "/data/art/items/broken.art")
             + ")\\.\\nCannot load \\1: the pixels of image [0-9]+, frame [0-9]+ at byte [0-9]+: [0-9]+ bytes "
               "wanted, [0-9]+ left\\.$");
         QVERIFY2(expected.match(testsupport::lastMessageBoxText()).hasMatch(),
