@@ -140,7 +140,7 @@ public:
         int intelligence = 0;
         DialogueTestField tests;
         int response = 0;
-        // Null when the group is empty.
+        // Null when the group holds no result.
         std::unique_ptr<PCResultField> results;
     };
 
@@ -161,7 +161,7 @@ public:
         QString testsText;
         // -1: no response line.
         int response = 0;
-        // Null when the group is empty.
+        // Null when the group holds no result.
         std::unique_ptr<NPCResultField> results;
     };
 

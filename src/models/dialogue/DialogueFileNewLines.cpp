@@ -24,13 +24,16 @@ int parseRequired(DialogueFileNew::Line& line, int group, const char* emptyMessa
     return value;
 }
 
-// An empty group has no field: it would hold nothing, and a file of many
-// short lines would hold one for each.
+// A group that holds no result has no field (it is written empty either
+// way): a file of many short lines would otherwise hold one for each.
 template <class Field> std::unique_ptr<Field> resultsOf(const QString& text)
 {
     if (QStringView(text).trimmed().isEmpty())
         return nullptr;
-    return std::make_unique<Field>(text);
+    auto field = std::make_unique<Field>(text);
+    if (field->items.isEmpty() && !field->errors)
+        return nullptr;
+    return field;
 }
 
 } // namespace

@@ -126,6 +126,9 @@ void TestDialogueFile::loadAndSave_data()
         << QByteArray("{1}{a}{}{5}{}{2}{ zz 1 }") << QByteArray("\t{1}{a}{}{5}{}{2}{zz 1}\r\n\r\n") << none;
     QTest::newRow("NPC results with error as read")
         << QByteArray("{1}{a}{}{}{}{}{ et 1 2 }") << QByteArray("{1}{a}{}{}{}{}{ et 1 2 }\r\n\r\n") << none;
+    QTest::newRow("results of commas only")
+        << QByteArray("{1}{a}{}{}{}{}{,}\n\t{2}{b}{}{1}{}{0}{ ,,}")
+        << QByteArray("{1}{a}{}{}{}{}{}\r\n\t{2}{b}{}{1}{}{0}{}\r\n\r\n") << none;
     QTest::newRow("wa result stays") << QByteArray("{1}{a}{}{}{}{}{wa}")
                                      << QByteArray("{1}{a}{}{}{}{}{wa 0}\r\n\r\n") << none;
     QTest::newRow("merged NPC first")
