@@ -1,5 +1,6 @@
 #include "DialogueWidgetText.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,6 +57,13 @@ QLabel* addKeptAsReadLabel(QWidget* editor, QGridLayout* form)
     label->hide();
     form->addWidget(label, form->rowCount(), 0, 1, form->columnCount());
     return label;
+}
+
+QString groupAsShown(const QString& asRead)
+{
+    if (asRead.trimmed().isEmpty())
+        return QCoreApplication::translate("DialogueWidgetText", "empty");
+    return QLatin1Char('"') + asRead + QLatin1Char('"');
 }
 
 void showKeptAsRead(QLabel* label, const QStringList& notes)

@@ -27,4 +27,6 @@ class QLabel;
 // A label at the foot of a line editor's form saying which parts of the
 // line are kept as written; hidden while nothing is.
 QLabel* addKeptAsReadLabel(QWidget* editor, QGridLayout* form);
+// A group as read, for those notes: in quotes, or "empty".
+QString groupAsShown(const QString& asRead);
 void showKeptAsRead(QLabel* label, const QStringList& notes);

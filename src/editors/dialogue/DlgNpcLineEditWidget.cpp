@@ -99,11 +99,12 @@ void DlgNpcLineEditWidget::showWhatIsKeptAsRead()
     } else {
         // Neither group has a control here: they stay as read.
         if (line->keepsGroupAsRead(DialogueFileNew::FOURTH_GROUP))
-            notes << tr("Fourth group kept as written, \"%1\".")
-                         .arg(line->errors->groupsAsRead.value(DialogueFileNew::FOURTH_GROUP));
+            notes << tr("Fourth group kept as written (%1).")
+                         .arg(groupAsShown(line->errors->groupsAsRead.value(DialogueFileNew::FOURTH_GROUP)));
         if (line->keepsGroupAsRead(DialogueFileNew::RESPONSE_GROUP))
-            notes << tr("Response line kept as written, \"%1\".")
-                         .arg(line->errors->groupsAsRead.value(DialogueFileNew::RESPONSE_GROUP));
+            notes << tr("Response line kept as written (%1).")
+                         .arg(
+                             groupAsShown(line->errors->groupsAsRead.value(DialogueFileNew::RESPONSE_GROUP)));
         if (line->results && line->results->errors)
             notes << tr("Results kept as written; they cannot be edited here (%1).")
                          .arg(line->results->errors->messages.value(0));

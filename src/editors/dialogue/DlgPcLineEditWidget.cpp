@@ -125,11 +125,12 @@ void DlgPcLineEditWidget::showWhatIsKeptAsRead()
                      .arg(line->errors->messages.value(0));
     } else {
         if (line->keepsGroupAsRead(DialogueFileNew::FOURTH_GROUP))
-            notes << tr("Intelligence kept as written, \"%1\", until you change it.")
-                         .arg(line->errors->groupsAsRead.value(DialogueFileNew::FOURTH_GROUP));
+            notes << tr("Intelligence kept as written (%1) until you change it.")
+                         .arg(groupAsShown(line->errors->groupsAsRead.value(DialogueFileNew::FOURTH_GROUP)));
         if (line->keepsGroupAsRead(DialogueFileNew::RESPONSE_GROUP))
-            notes << tr("Response line kept as written, \"%1\", until you change it.")
-                         .arg(line->errors->groupsAsRead.value(DialogueFileNew::RESPONSE_GROUP));
+            notes << tr("Response line kept as written (%1) until you change it.")
+                         .arg(
+                             groupAsShown(line->errors->groupsAsRead.value(DialogueFileNew::RESPONSE_GROUP)));
         if (line->tests.errors)
             notes << tr("Tests kept as written; they cannot be edited here (%1).")
                          .arg(line->tests.errors->messages.value(0));
