@@ -1,12 +1,12 @@
-// Hostile bytes through the .dlg reader and writer: nothing may crash, and a
-// file the model wrote reads back into the same lines.
+// Hostile bytes through the .dlg reader and writer: nothing may crash; what
+// the model writes reads back into the same lines, every field of each, and
+// is written again as the same bytes.
 #include "DialogueFileNew.h"
-
-#include <QBuffer>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 using arcanum::DialogueFileNew;
 
@@ -24,32 +24,73 @@ void require(bool condition)
 
 QByteArray save(const DialogueFileNew& model)
 {
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    require(model.write(out));
-    return out.data();
+    QByteArray bytes;
+    // Every text came from the file's own encoding, so it fits there.
+    require(model.toBytes(bytes));
+    return bytes;
 }
 
-void load(DialogueFileNew& model, const QByteArray& bytes)
+void describe(QStringList& out, const DialogueFileNew::LineErrors* errors)
 {
-    QBuffer in;
-    in.setData(bytes);
-    in.open(QIODevice::ReadOnly);
-    require(model.read(in));
+    if (!errors) {
+        out << QStringLiteral("-");
+        return;
+    }
+    out << errors->rawText << errors->messages.join(QLatin1Char('|')) << QString::number(errors->keptWhole)
+        << QString::number(errors->rebuilt);
+    for (auto group = errors->groupsAsRead.cbegin(); group != errors->groupsAsRead.cend(); ++group)
+        out << QString::number(group.key()) << group.value();
 }
 
-// The lines of each kind in file form, in a fixed order: lines numbered out
-// of order may be stored in another order when read again.
-QStringList lines(const DialogueFileNew& model)
+void describe(QStringList& out, const DialogueFileNew::ItemsField* field)
 {
-    QStringList npc, pc;
-    for (const auto& line : model.npcLines)
-        npc << line->getCompleteLineText();
-    for (const auto& line : model.pcLines)
-        pc << line->getCompleteLineText();
-    std::sort(npc.begin(), npc.end());
-    std::sort(pc.begin(), pc.end());
-    return npc << QStringLiteral("--") << pc;
+    if (!field) {
+        out << QStringLiteral("no field");
+        return;
+    }
+    for (const auto& item : field->items)
+        out << item.type->code << QString::number(item.value1) << QString::number(item.value2);
+    describe(out, field->errors.get());
+}
+
+// Every field of a line, as one text.
+QString describe(const DialogueFileNew::Line& line)
+{
+    QStringList out { QString::number(line.number), line.trailingText };
+    describe(out, line.errors.get());
+    if (const auto* pc = dynamic_cast<const DialogueFileNew::PCLine*>(&line)) {
+        out << QStringLiteral("PC") << pc->text << QString::number(pc->gender)
+            << QString::number(pc->intelligence) << QString::number(pc->response);
+        describe(out, &pc->tests);
+        describe(out, pc->results.get());
+    } else {
+        const auto& npc = static_cast<const DialogueFileNew::NPCLine&>(line);
+        out << QStringLiteral("NPC") << npc.text << npc.femaleText << npc.testsText
+            << QString::number(npc.response);
+        describe(out, npc.results.get());
+    }
+    return out.join(QChar(0x1F));
+}
+
+template <class LinePtr> QStringList describe(const QList<LinePtr>& lines)
+{
+    QStringList out;
+    for (const LinePtr& line : lines)
+        out << describe(*line);
+    return out;
+}
+
+QStringList sorted(QStringList lines)
+{
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::unique_ptr<DialogueFileNew> load(const QByteArray& bytes)
+{
+    auto model = std::make_unique<DialogueFileNew>(nullptr);
+    require(model->read(bytes));
+    return model;
 }
 
 } // namespace
@@ -57,16 +98,35 @@ QStringList lines(const DialogueFileNew& model)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     qInstallMessageHandler(quiet);
-    DialogueFileNew first(nullptr);
-    load(first, QByteArray(reinterpret_cast<const char*>(data), int(size)));
+    auto first = load(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    QByteArray saved = save(*first);
+    auto second = load(saved);
+    if (second->textEncoding() != first->textEncoding()) {
+        // Bytes not valid in the system encoding were all in text the model
+        // does not keep (between entries, or in an entry left out), so the
+        // written file reads in the system encoding: start from there.
+        first = std::move(second);
+        saved = save(*first);
+        second = load(saved);
+        require(second->textEncoding() == first->textEncoding());
+    }
+    const DialogueFileNew::ReadReport &report1 = first->readReport(), &report2 = second->readReport();
+    require(report2.entriesLeftOut == 0);
+    require(report1.linesKeptAsRead == report2.linesKeptAsRead);
+    require(report1.fieldsKeptAsRead == report2.fieldsKeptAsRead);
 
-    DialogueFileNew second(nullptr);
-    load(second, save(first));
-    require(second.npcLines.size() == first.npcLines.size());
-    require(second.pcLines.size() == first.pcLines.size());
-
-    DialogueFileNew third(nullptr);
-    load(third, save(second));
-    require(lines(third) == lines(second));
+    const QStringList npc1 = describe(first->npcLines), npc2 = describe(second->npcLines);
+    const QStringList pc1 = describe(first->pcLines), pc2 = describe(second->pcLines);
+    if (npc1 == npc2 && pc1 == pc2) {
+        require(save(*second) == saved);
+        return 0;
+    }
+    // Lines numbered below their place in the list are placed elsewhere
+    // when read again (each goes where its number says), so only the order
+    // of the lines may differ, and the written file only in the order of
+    // its lines.
+    require(sorted(npc1) == sorted(npc2));
+    require(sorted(pc1) == sorted(pc2));
+    require(save(*second).size() == saved.size());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "DialogueEditWidget.h"
 
+#include "DialogueTreeItems.h"
 #include "DlgNpcLineEditWidget.h"
 #include "DlgPcLineEditWidget.h"
 #include "WheelGuard.h"
@@ -14,12 +15,41 @@
 #include <algorithm>
 
 using arcanum::DialogueFileNew;
+using dialogue_tree::LineItem;
+using dialogue_tree::ResponseItem;
 
 namespace {
 
 QString fileFilter()
 {
     return DialogueEditWidget::tr("Arcanum Dialogue files (*.dlg);;All files (*.*)");
+}
+
+QString countOf(qsizetype count, const char* one, const char* many)
+{
+    return count == 1 ? DialogueEditWidget::tr(one) : DialogueEditWidget::tr(many).arg(count);
+}
+
+// What a load kept as written or left out, with the first place.
+QString noticeText(const DialogueFileNew::ReadReport& report)
+{
+    QStringList parts;
+    if (report.entriesLeftOut > 0)
+        parts << countOf(report.entriesLeftOut,
+            QT_TRANSLATE_NOOP("DialogueEditWidget", "1 entry could not be read and is left out"),
+            QT_TRANSLATE_NOOP("DialogueEditWidget", "%1 entries could not be read and are left out"));
+    QStringList kept;
+    if (report.linesKeptAsRead > 0)
+        kept << countOf(report.linesKeptAsRead, QT_TRANSLATE_NOOP("DialogueEditWidget", "1 line"),
+            QT_TRANSLATE_NOOP("DialogueEditWidget", "%1 lines"));
+    if (report.fieldsKeptAsRead > 0)
+        kept << countOf(report.fieldsKeptAsRead, QT_TRANSLATE_NOOP("DialogueEditWidget", "1 field"),
+            QT_TRANSLATE_NOOP("DialogueEditWidget", "%1 fields"));
+    if (!kept.isEmpty())
+        parts << DialogueEditWidget::tr("%1 kept as written").arg(kept.join(DialogueEditWidget::tr(" and ")));
+    if (parts.isEmpty())
+        return QString();
+    return DialogueEditWidget::tr("%1; first: %2").arg(parts.join(QLatin1String(", ")), report.firstProblem);
 }
 
 // Replaces the editor's line in lines by its working copy, keeps the list in
@@ -89,20 +119,36 @@ void DialogueEditWidget::loadFile(const QString& path)
         qDebug("path.isNull() || path.isEmpty()");
     if (modified && !yesNoDlg(tr("Load new file?"), tr("You have unsaved changes. Really load a new file?")))
         return;
-    dlgfile = std::make_unique<DialogueFileNew>(new QFile(path));
-    modified = false;
-    ui.label_currentFileName->setText(QDir::fromNativeSeparators(path).section(QLatin1Char('/'), -1));
-    if (dlgfile->load()) {
-        rebuildContents();
-        ui.buttonSaveAs->setEnabled(true);
+    auto loaded = std::make_unique<DialogueFileNew>(new QFile(path));
+    const bool read = loaded->load();
+    const DialogueFileNew::ReadReport& report = loaded->readReport();
+    if (!read || report.noLineFound) {
+        clearTab();
+        emit notice(QString());
+        QMessageBox::warning(this, tr("Error loading file"),
+            tr("Could not load %1.\n%2").arg(path, read ? report.firstProblem : report.refusal),
+            QMessageBox::Ok);
         return;
     }
-    QMessageBox::warning(this, tr("Error loading file"), tr("Could not load %1.").arg(path), QMessageBox::Ok);
+    dlgfile = std::move(loaded);
+    setModified(false);
+    ui.label_currentFileName->setText(QDir::fromNativeSeparators(path).section(QLatin1Char('/'), -1));
+    rebuildContents();
+    emit notice(noticeText(report));
+}
+
+void DialogueEditWidget::clearTab()
+{
+    dlgfile.reset();
+    setModified(false);
+    ui.label_currentFileName->setText(tr("None"));
     ui.treeNPC->clear();
     ui.treePC->clear();
+    // The editors would still show a line of the file before.
     pcLineEdit->setEnabled(false);
     npcLineEdit->setEnabled(false);
-    ui.buttonSaveAs->setEnabled(false);
+    pcLineEdit->hide();
+    npcLineEdit->hide();
 }
 
 void DialogueEditWidget::rebuildContents()
@@ -130,8 +176,11 @@ void DialogueEditWidget::rebuildPCList()
     ui.treePC->clear();
     if (!dlgfile)
         return;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(dlgfile->pcLines.size());
     for (const DialogueFileNew::PCLinePtr& line : std::as_const(dlgfile->pcLines))
-        new QTreeWidgetItem(ui.treePC, { QString::number(line->number), QString::number(line->response) });
+        items.append(new LineItem(line->number, line->response));
+    ui.treePC->addTopLevelItems(items);
 }
 
 // Under each NPC line, the PC lines numbered between it and the next NPC
@@ -142,19 +191,19 @@ void DialogueEditWidget::rebuildNPCList()
     if (!dlgfile)
         return;
     const QList<DialogueFileNew::NPCLinePtr>& npcLines = dlgfile->npcLines;
+    const DialogueFileNew::ResponseLines responses = dlgfile->responseLines();
+    const QString responseLabel = tr("PC response line:");
+    QList<QTreeWidgetItem*> items;
+    items.reserve(npcLines.size());
     for (qsizetype i = 0; i < npcLines.size(); ++i) {
-        const int number = npcLines[i]->number;
-        auto* item = new QTreeWidgetItem(ui.treeNPC, { QString::number(number), QString() });
-        const int next = i + 1 < npcLines.size() ? npcLines[i + 1]->number : -1;
-        if (next == -1) {
+        auto* item = new LineItem(npcLines[i]->number);
+        if (i + 1 == npcLines.size() || npcLines[i + 1]->number == -1)
             qDebug("No next line number");
-            continue;
-        }
-        for (const DialogueFileNew::PCLinePtr& pcLine : std::as_const(dlgfile->pcLines)) {
-            if (pcLine->number > number && pcLine->number < next)
-                new QTreeWidgetItem(item, { tr("PC response line:"), QString::number(pcLine->number) });
-        }
+        for (qsizetype k = responses.offsets[size_t(i)]; k < responses.offsets[size_t(i) + 1]; ++k)
+            new ResponseItem(item, responseLabel, responses.numbers[size_t(k)]);
+        items.append(item);
     }
+    ui.treeNPC->addTopLevelItems(items);
 }
 
 void DialogueEditWidget::on_buttonSaveAs_clicked()
@@ -162,27 +211,26 @@ void DialogueEditWidget::on_buttonSaveAs_clicked()
     const QString name = QFileDialog::getSaveFileName(nullptr, tr("Save file"), ".", fileFilter());
     if (name.isEmpty())
         return;
-    saveFile(name);
-    // Read back what was written; after a failed save the unsaved changes
-    // are still there and loadFile asks before dropping them.
-    loadFile(name);
+    // Read back what was written; a failed save keeps the edits on screen.
+    if (saveFile(name))
+        loadFile(name);
 }
 
 bool DialogueEditWidget::saveFile(const QString& path)
 {
     if (!dlgfile)
         return false;
+    // Every edit on screen goes into the file, as a click in a tree puts it.
+    saveLineEditChangesToMem();
     QFile target(path);
-    const bool saved = dlgfile->save(&target);
-    if (saved && !hasEditNotPutIn())
-        modified = false;
-    return saved;
-}
-
-bool DialogueEditWidget::hasEditNotPutIn() const
-{
-    return (!pcLineEdit->isHidden() && pcLineEdit->isModified())
-        || (!npcLineEdit->isHidden() && npcLineEdit->isModified());
+    QString reason;
+    if (!dlgfile->save(&target, &reason)) {
+        QMessageBox::warning(
+            this, tr("Error saving file"), tr("Could not save %1.\n%2").arg(path, reason), QMessageBox::Ok);
+        return false;
+    }
+    setModified(false);
+    return true;
 }
 
 void DialogueEditWidget::on_treeNPC_itemClicked(QTreeWidgetItem*, int)
@@ -285,5 +333,16 @@ void DialogueEditWidget::on_treePC_itemDoubleClicked(QTreeWidgetItem* item, int 
 
 void DialogueEditWidget::setModifiedState()
 {
-    modified = true;
+    setModified(true);
+}
+
+void DialogueEditWidget::setModified(bool value)
+{
+    modified = value;
+    updateControls();
+}
+
+void DialogueEditWidget::updateControls()
+{
+    ui.buttonSaveAs->setEnabled(dlgfile != nullptr);
 }

@@ -23,9 +23,12 @@ public:
     explicit DialogueEditWidget(QWidget* parent = nullptr);
     ~DialogueEditWidget() override;
 
-    // Asks before discarding unsaved changes; a file that fails to load is
-    // reported in a message box and leaves the tab empty.
+    // Asks before discarding unsaved changes; a file that fails to load, or
+    // from which not one line could be read, is reported in a message box
+    // and leaves the tab empty. Emits notice() after each load.
     void loadFile(const QString& path);
+    // Puts the line being edited into the file and writes the file; a save
+    // that failed is reported in a message box and keeps every edit.
     bool saveFile(const QString& path);
     void fillTrees();
     void rebuildContents();
@@ -40,6 +43,10 @@ public:
 signals:
     void pcListChanged();
     void npcListChanged();
+    // After each load: what the file held that is kept as written or left
+    // out, e.g. "27 lines kept as written; first: line 42: ...", or an empty
+    // text when there is nothing to say.
+    void notice(const QString& text);
 
 public slots:
     void on_buttonOpenFile_clicked();
@@ -53,10 +60,14 @@ public slots:
     void setModifiedState();
 
 private:
+    // The one place the modified state changes.
+    void setModified(bool value);
+    void updateControls();
+    // No file: what a refused load leaves.
+    void clearTab();
     arcanum::DialogueFileNew::NPCLinePtr findNpcLine(int number) const;
     bool showPcLine(int number);
     bool showNpcLine(int number);
-    bool hasEditNotPutIn() const;
 
     Ui::DialogueEditWidgetClass ui;
     std::unique_ptr<arcanum::DialogueFileNew> dlgfile;

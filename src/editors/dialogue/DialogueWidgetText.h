@@ -1,26 +1,32 @@
 #pragma once
 
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
 #include <QString>
-#include <QTextCursor>
+#include <QStringList>
 
 // The text of a line editor's text box as the user sees it. toPlainText()
 // would also turn every non-breaking space into a blank, changing parts of a
 // line the user never touched.
-inline QString editorText(const QPlainTextEdit* edit)
-{
-    return edit->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-}
+QString editorText(const QPlainTextEdit* edit);
 
 // A group of a dialogue file ends at the first "}", so a text holding one
 // would break its line apart when the file is read back: the text boxes
 // drop it as it is typed or pasted. Connect it before the box's other
 // textChanged receivers, which then see the text without it.
-inline void dropGroupEnds(QPlainTextEdit* edit)
-{
-    const QSignalBlocker quiet(edit);
-    for (QTextCursor found = edit->document()->find(QStringLiteral("}")); !found.isNull();
-         found = edit->document()->find(QStringLiteral("}"), found))
-        found.removeSelectedText();
-}
+void dropGroupEnds(QPlainTextEdit* edit);
+
+// Shift+Enter in a text box breaks the line as Enter does. Left alone it
+// would insert a line separator (U+2028), which the format does not know:
+// written as three bytes in a UTF-8 file, and not at all in a Windows-1252
+// one. A line break inside a group is written as CR LF.
+void breakLinesAsEnterDoes(QPlainTextEdit* edit);
+
+class QGridLayout;
+class QLabel;
+
+// A label at the foot of a line editor's form saying which parts of the
+// line are kept as written; hidden while nothing is.
+QLabel* addKeptAsReadLabel(QWidget* editor, QGridLayout* form);
+// A group as read, for those notes: in quotes, or "empty".
+QString groupAsShown(const QString& asRead);
+void showKeptAsRead(QLabel* label, const QStringList& notes);

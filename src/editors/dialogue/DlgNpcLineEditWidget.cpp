@@ -12,6 +12,9 @@ DlgNpcLineEditWidget::DlgNpcLineEditWidget(QWidget* parent)
     : QWidget(parent)
 {
     ui.setupUi(this);
+    keptAsRead = addKeptAsReadLabel(this, ui.gridLayout_2);
+    breakLinesAsEnterDoes(ui.maleText);
+    breakLinesAsEnterDoes(ui.femaleText);
     // Generated dialogue and its response line are not editable yet:
     // checkIsGenerated stays disabled, so these controls stay hidden.
     connect(ui.checkIsGenerated, &QCheckBox::toggled, ui.checkDifferentFemale, &QWidget::setVisible);
@@ -72,6 +75,41 @@ void DlgNpcLineEditWidget::fillWithData(DialogueFileNew::NPCLinePtr p)
     }
     modified = false;
     setEnabled(true);
+    allowEditsThatAreKept();
+    showWhatIsKeptAsRead();
+}
+
+// A line that can only be written back whole, and results that did not
+// parse, are written as read whatever the controls hold: their controls
+// take no edits that would be thrown away.
+void DlgNpcLineEditWidget::allowEditsThatAreKept()
+{
+    const bool rebuildable = line->canBeRebuilt();
+    ui.maleText->setEnabled(rebuildable);
+    ui.femaleText->setEnabled(rebuildable);
+    ui.resultsArea->setEnabled(rebuildable && !(line->results && line->results->errors));
+}
+
+void DlgNpcLineEditWidget::showWhatIsKeptAsRead()
+{
+    QStringList notes;
+    if (!line->canBeRebuilt()) {
+        notes << tr("This line could not be read and is kept as written; it cannot be edited here (%1).")
+                     .arg(line->errors->messages.value(0));
+    } else {
+        // Neither group has a control here: they stay as read.
+        if (line->keepsGroupAsRead(DialogueFileNew::FOURTH_GROUP))
+            notes << tr("Fourth group kept as written (%1).")
+                         .arg(groupAsShown(line->errors->groupsAsRead.value(DialogueFileNew::FOURTH_GROUP)));
+        if (line->keepsGroupAsRead(DialogueFileNew::RESPONSE_GROUP))
+            notes << tr("Response line kept as written (%1).")
+                         .arg(
+                             groupAsShown(line->errors->groupsAsRead.value(DialogueFileNew::RESPONSE_GROUP)));
+        if (line->results && line->results->errors)
+            notes << tr("Results kept as written; they cannot be edited here (%1).")
+                         .arg(line->results->errors->messages.value(0));
+    }
+    showKeptAsRead(keptAsRead, notes);
 }
 
 void DlgNpcLineEditWidget::applyChangesToData()
@@ -91,6 +129,7 @@ void DlgNpcLineEditWidget::applyChangesToData()
     if (!line->results)
         line->results = std::make_unique<DialogueFileNew::NPCLine::NPCResultField>(QString());
     line->results->items = getResults();
+    line->markEdited();
 }
 
 QList<arcanum::dlg::TestOrResultData> DlgNpcLineEditWidget::getResults() const

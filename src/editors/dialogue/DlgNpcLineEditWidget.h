@@ -41,10 +41,14 @@ public slots:
     void on_addResults_clicked();
 
 private:
+    void allowEditsThatAreKept();
+    void showWhatIsKeptAsRead();
     dialogue_rows::Area resultsArea();
     void connectResultRow(DialogueTestsWidget* row);
 
     Ui::DlgNpcLineEditWidgetClass ui;
+    // Says which parts of the line are kept as written.
+    QLabel* keptAsRead;
     bool modified = false;
     bool updating = false;
     dialogue_rows::Rows resultWidgets;

@@ -25,7 +25,16 @@ DlgPcLineEditWidget::DlgPcLineEditWidget(QWidget* parent)
     : QWidget(parent)
 {
     ui.setupUi(this);
+    keptAsRead = addKeptAsReadLabel(this, ui.gridLayout);
+    breakLinesAsEnterDoes(ui.text);
     connect(ui.text, &QPlainTextEdit::textChanged, this, [this] { dropGroupEnds(ui.text); });
+    // A group kept as read is written from its control once the user sets it.
+    connect(ui.spinResponse, &QSpinBox::valueChanged, this,
+        [this] { setGroupAnew(DialogueFileNew::RESPONSE_GROUP); });
+    connect(ui.comboIntType, &QComboBox::currentIndexChanged, this,
+        [this] { setGroupAnew(DialogueFileNew::FOURTH_GROUP); });
+    connect(ui.spinIntelligence, &QSpinBox::valueChanged, this,
+        [this] { setGroupAnew(DialogueFileNew::FOURTH_GROUP); });
     connect(ui.text, &QPlainTextEdit::textChanged, this, &DlgPcLineEditWidget::wasModified);
     connect(ui.comboGender, &QComboBox::currentIndexChanged, this, &DlgPcLineEditWidget::wasModified);
     connect(ui.spinResponse, &QSpinBox::valueChanged, this, &DlgPcLineEditWidget::wasModified);
@@ -90,6 +99,54 @@ void DlgPcLineEditWidget::fillWithData(DialogueFileNew::PCLinePtr p)
     }
     modified = false;
     setEnabled(true);
+    allowEditsThatAreKept();
+    showWhatIsKeptAsRead();
+}
+
+// A line that can only be written back whole, and a field of tests or
+// results that did not parse, are written as read whatever the controls
+// hold: their controls take no edits that would be thrown away.
+void DlgPcLineEditWidget::allowEditsThatAreKept()
+{
+    const bool rebuildable = line->canBeRebuilt();
+    for (QWidget* control : { static_cast<QWidget*>(ui.text), static_cast<QWidget*>(ui.comboGender),
+             static_cast<QWidget*>(ui.spinResponse), static_cast<QWidget*>(ui.comboIntType),
+             static_cast<QWidget*>(ui.spinIntelligence) })
+        control->setEnabled(rebuildable);
+    ui.testsArea->setEnabled(rebuildable && !line->tests.errors);
+    ui.resultsArea->setEnabled(rebuildable && !(line->results && line->results->errors));
+}
+
+void DlgPcLineEditWidget::showWhatIsKeptAsRead()
+{
+    QStringList notes;
+    if (!line->canBeRebuilt()) {
+        notes << tr("This line could not be read and is kept as written; it cannot be edited here (%1).")
+                     .arg(line->errors->messages.value(0));
+    } else {
+        if (line->keepsGroupAsRead(DialogueFileNew::FOURTH_GROUP))
+            notes << tr("Intelligence kept as written (%1) until you change it.")
+                         .arg(groupAsShown(line->errors->groupsAsRead.value(DialogueFileNew::FOURTH_GROUP)));
+        if (line->keepsGroupAsRead(DialogueFileNew::RESPONSE_GROUP))
+            notes << tr("Response line kept as written (%1) until you change it.")
+                         .arg(
+                             groupAsShown(line->errors->groupsAsRead.value(DialogueFileNew::RESPONSE_GROUP)));
+        if (line->tests.errors)
+            notes << tr("Tests kept as written; they cannot be edited here (%1).")
+                         .arg(line->tests.errors->messages.value(0));
+        if (line->results && line->results->errors)
+            notes << tr("Results kept as written; they cannot be edited here (%1).")
+                         .arg(line->results->errors->messages.value(0));
+    }
+    showKeptAsRead(keptAsRead, notes);
+}
+
+void DlgPcLineEditWidget::setGroupAnew(int group)
+{
+    if (updating || !line || !line->keepsGroupAsRead(group))
+        return;
+    line->dropGroupAsRead(group);
+    showWhatIsKeptAsRead();
 }
 
 void DlgPcLineEditWidget::applyChangesToData()
@@ -112,6 +169,7 @@ void DlgPcLineEditWidget::applyChangesToData()
     if (!line->results)
         line->results = std::make_unique<DialogueFileNew::PCLine::PCResultField>(QString());
     line->results->items = getResults();
+    line->markEdited();
 }
 
 QList<arcanum::dlg::TestOrResultData> DlgPcLineEditWidget::getTests() const

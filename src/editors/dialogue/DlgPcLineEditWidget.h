@@ -51,12 +51,18 @@ public slots:
     void on_addResults_clicked();
 
 private:
+    void allowEditsThatAreKept();
+    void showWhatIsKeptAsRead();
+    // The user set group: it is no longer kept as read.
+    void setGroupAnew(int group);
     dialogue_rows::Area testsArea();
     dialogue_rows::Area resultsArea();
     void connectTestRow(DialogueTestsWidget* row);
     void connectResultRow(DialogueTestsWidget* row);
 
     Ui::DlgPcLineEditWidgetClass ui;
+    // Says which parts of the line are kept as written.
+    QLabel* keptAsRead;
     bool modified = false;
     bool updating = false;
     dialogue_rows::Rows testWidgets;

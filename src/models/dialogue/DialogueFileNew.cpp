@@ -1,16 +1,15 @@
 #include "DialogueFileNew.h"
 
 #include "ArcanumConstants.h"
+#include "WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTextStream>
 #include <QtDebug>
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace arcanum {
 
@@ -18,29 +17,64 @@ namespace {
 
 constexpr int GROUPS_PER_ENTRY = 7;
 
-// Files are text in the system locale's encoding. Bytes that are not valid
-// there (an original game file in a Windows code page on a UTF-8 system)
-// would be replaced on reading and lost on saving, so such a file is read
-// byte for byte as Latin-1 and written back the same way.
-QString decode(const QByteArray& bytes, QStringConverter::Encoding* encoding)
+// Each line read goes into its list at the position equal to its number,
+// clamped to the list's length at that time. Inserting the lines one by one
+// shifts the list for every line, quadratic in a file of many low numbers.
+// The same order follows from the positions alone, last line first: the
+// last line ends at its position; every earlier line ends in the free slot
+// that has exactly its position's count of free slots before it, because
+// the lines inserted after it are already placed around it. A Fenwick tree
+// over the free slots finds that slot in log n.
+template <class LinePtr> QList<LinePtr> placeAtClampedPositions(std::vector<LinePtr>& inFileOrder)
 {
-    QStringDecoder systemDecoder(QStringConverter::System);
-    QString text = systemDecoder.decode(bytes);
-    if (!systemDecoder.hasError()) {
-        *encoding = QStringConverter::System;
-        return text;
+    const qsizetype count = qsizetype(inFileOrder.size());
+    const auto position
+        = [&](qsizetype i) { return std::clamp<qsizetype>(inFileOrder[size_t(i)]->number, 0, i); };
+    bool appended = true;
+    for (qsizetype i = 0; i < count && appended; ++i)
+        appended = position(i) == i;
+    if (appended)
+        return QList<LinePtr>(inFileOrder.begin(), inFileOrder.end());
+
+    // free[k] (1-based) counts the free slots in (k - lowbit(k), k].
+    std::vector<qsizetype> free(size_t(count) + 1);
+    for (qsizetype k = 1; k <= count; ++k)
+        free[size_t(k)] = k & -k;
+    qsizetype highestStep = 1;
+    while (highestStep * 2 <= count)
+        highestStep *= 2;
+    std::vector<LinePtr> placed(static_cast<size_t>(count));
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        // The slot after the first position(i) free ones.
+        qsizetype slot = 0, before = position(i);
+        for (qsizetype step = highestStep; step > 0; step /= 2) {
+            if (slot + step <= count && free[size_t(slot + step)] <= before) {
+                slot += step;
+                before -= free[size_t(slot)];
+            }
+        }
+        placed[size_t(slot)] = std::move(inFileOrder[size_t(i)]);
+        for (qsizetype k = slot + 1; k <= count; k += k & -k)
+            --free[size_t(k)];
     }
-    *encoding = QStringConverter::Latin1;
-    return QString::fromLatin1(bytes);
+    return QList<LinePtr>(std::make_move_iterator(placed.begin()), std::make_move_iterator(placed.end()));
 }
 
-template <class LinePtr> void insertClamped(QList<LinePtr>& lines, const LinePtr& line)
+bool fail(const QString& message, QString* error)
 {
-    const qsizetype position = std::clamp<qsizetype>(line->number, 0, lines.size());
-    lines.insert(position, line);
+    qWarning("%s", qUtf8Printable(message));
+    if (error)
+        *error = message;
+    return false;
 }
 
 } // namespace
+
+// The lines of each kind in the order they were read.
+struct DialogueFileNew::Entries {
+    std::vector<NPCLinePtr> npc;
+    std::vector<PCLinePtr> pc;
+};
 
 DialogueFileNew::DialogueFileNew(QFile* file)
     : file(file)
@@ -54,29 +88,60 @@ DialogueFileNew::~DialogueFileNew()
 
 bool DialogueFileNew::load()
 {
+    report = {};
     if (!file || !file->exists()) {
+        report.refusal = QStringLiteral("File doesn't exist.");
         qWarning("File doesn't exist.");
         return false;
     }
-    if (file->isOpen() || !file->open(QIODevice::ReadOnly)) {
+    if (loaded) {
+        report.refusal = QStringLiteral("Failed to open file for reading");
         qWarning("Failed to open file for reading");
         return false;
     }
-    return read(*file);
+    QByteArray bytes;
+    if (!readWholeFile(file->fileName(), MAX_TEXT_FILE_SIZE, bytes, &report.refusal)) {
+        qWarning("%s", qUtf8Printable(report.refusal));
+        return false;
+    }
+    loaded = true;
+    return read(bytes);
 }
 
 bool DialogueFileNew::read(QIODevice& device)
 {
-    QString text = decode(device.readAll(), &encoding);
-    QTextStream stream(&text, QIODevice::ReadOnly);
-    bool atEnd = false;
-    while (!atEnd) {
-        const QPair<QStringList, QString> entry = getNextEntry(stream, &atEnd);
-        if (entry.first.isEmpty())
-            break;
-        addEntry(entry.first, entry.second);
+    return read(device.readAll());
+}
+
+bool DialogueFileNew::read(const QByteArray& bytes)
+{
+    report = {};
+    try {
+        QString text = dialogue_encoding::decode(bytes, &encoding);
+        Entries entries;
+        QTextStream stream(&text, QIODevice::ReadOnly);
+        bool atEnd = false;
+        while (!atEnd) {
+            const QPair<QStringList, QString> entry = getNextEntry(stream, &atEnd);
+            if (entry.first.isEmpty())
+                break;
+            addEntry(entry.first, entry.second, entries);
+        }
+        npcLines = placeAtClampedPositions(entries.npc);
+        pcLines = placeAtClampedPositions(entries.pc);
+        if (npcLines.isEmpty() && pcLines.isEmpty() && !QStringView(text).trimmed().isEmpty()) {
+            report.noLineFound = true;
+            if (report.firstProblem.isEmpty())
+                report.firstProblem = QStringLiteral("No line of seven groups in braces found");
+        }
+        return true;
+    } catch (const std::exception& e) {
+        npcLines.clear();
+        pcLines.clear();
+        report.refusal = QString::fromLocal8Bit(e.what());
+        qWarning("%s", e.what());
+        return false;
     }
-    return true;
 }
 
 QPair<QStringList, QString> DialogueFileNew::getNextEntry(QTextStream& stream, bool* atEnd)
@@ -110,24 +175,58 @@ QPair<QStringList, QString> DialogueFileNew::getNextEntry(QTextStream& stream, b
     return { fields, text.mid(pos + 1) };
 }
 
-void DialogueFileNew::addEntry(QStringList fields, const QString& rest)
+void DialogueFileNew::addEntry(QStringList fields, const QString& rest, Entries& entries)
 {
     if (fields.size() < GROUPS_PER_ENTRY) {
-        qWarning("Size of read items list  smaller than minimal size: %d instead of %d", int(fields.size()),
-            GROUPS_PER_ENTRY);
+        const QString message
+            = QStringLiteral("Size of read items list  smaller than minimal size: %1 instead of %2")
+                  .arg(fields.size())
+                  .arg(GROUPS_PER_ENTRY);
+        qWarning("%s", qUtf8Printable(message));
+        ++report.entriesLeftOut;
+        noteProblem(message);
         return;
     }
     const QString numberText = fields.takeFirst().trimmed();
     bool ok = false;
     const int number = numberText.toInt(&ok);
     if (!ok) {
-        qWarning("Index could not be parsed: string was %s", qUtf8Printable(numberText));
+        const QString message = QStringLiteral("Index could not be parsed: string was %1").arg(numberText);
+        qWarning("%s", qUtf8Printable(message));
+        ++report.entriesLeftOut;
+        noteProblem(message);
         return;
     }
-    if (isNPCLine(fields))
-        insertClamped(npcLines, NPCLinePtr(new NPCLine(number, fields, rest)));
-    else
-        insertClamped(pcLines, PCLinePtr(new PCLine(number, fields, rest)));
+    if (isNPCLine(fields)) {
+        NPCLinePtr line(new NPCLine(number, fields, rest));
+        noteProblems(*line, nullptr, line->results.get());
+        entries.npc.push_back(std::move(line));
+    } else {
+        PCLinePtr line(new PCLine(number, fields, rest));
+        noteProblems(*line, &line->tests, line->results.get());
+        entries.pc.push_back(std::move(line));
+    }
+}
+
+void DialogueFileNew::noteProblems(const Line& line, const ItemsField* tests, const ItemsField* results)
+{
+    if (line.errors) {
+        ++report.linesKeptAsRead;
+        noteProblem(line.errors->messages.value(0), &line);
+    }
+    for (const ItemsField* field : { tests, results }) {
+        if (field && field->errors) {
+            ++report.fieldsKeptAsRead;
+            noteProblem(field->errors->messages.value(0), &line);
+        }
+    }
+}
+
+void DialogueFileNew::noteProblem(const QString& message, const Line* line)
+{
+    if (!report.firstProblem.isEmpty())
+        return;
+    report.firstProblem = line ? QStringLiteral("line %1: %2").arg(line->number).arg(message) : message;
 }
 
 bool DialogueFileNew::isNPCLine(const QStringList& fields)
@@ -157,54 +256,85 @@ void DialogueFileNew::writeLine(QString& out, const LinePtr& line, QStringView p
     out += QLatin1String(WIN_ENDLINE);
 }
 
-QString DialogueFileNew::toText() const
+// Both lists merged by number, each in its own order; of an NPC line and a
+// PC line with the same number the NPC line comes first.
+template <class Write> void DialogueFileNew::forEachLineInFileOrder(Write write) const
 {
-    QString out;
     const QStringView pcPrefix = u"\t";
     qsizetype i = 0, j = 0;
     while (i < pcLines.size() && j < npcLines.size()) {
         if (pcLines[i]->number < npcLines[j]->number)
-            writeLine(out, pcLines[i++], pcPrefix);
+            write(*pcLines[i++], pcPrefix);
         else
-            writeLine(out, npcLines[j++], QStringView());
+            write(*npcLines[j++], QStringView());
     }
     for (; i < pcLines.size(); ++i)
-        writeLine(out, pcLines[i], pcPrefix);
+        write(*pcLines[i], pcPrefix);
     for (; j < npcLines.size(); ++j)
-        writeLine(out, npcLines[j], QStringView());
+        write(*npcLines[j], QStringView());
+}
+
+QString DialogueFileNew::toText() const
+{
+    QString out;
+    forEachLineInFileOrder([&](const Line& line, QStringView prefix) { writeLine(out, &line, prefix); });
     out += QLatin1String(WIN_ENDLINE);
     return out;
 }
 
-bool DialogueFileNew::write(QIODevice& device) const
+bool DialogueFileNew::toBytes(QByteArray& bytes, QString* error) const
 {
-    QStringEncoder encoder(encoding);
-    const QByteArray bytes = encoder.encode(toText());
-    if (encoder.hasError()) {
-        qWarning("The text cannot be written in the file's character encoding");
-        return false;
-    }
-    return device.write(bytes) == bytes.size();
+    if (dialogue_encoding::encode(toText(), encoding, bytes))
+        return true;
+    return fail(unencodableCharacter(), error);
 }
 
-bool DialogueFileNew::save(QFile* target) const
+// Which character of which line the file's encoding cannot hold, so that
+// the user can find it and change it.
+QString DialogueFileNew::unencodableCharacter() const
+{
+    QString found;
+    forEachLineInFileOrder([&](const Line& line, QStringView) {
+        if (!found.isEmpty())
+            return;
+        const QString text = line.getCompleteLineText();
+        const qsizetype at = dialogue_encoding::firstUnencodable(text, encoding);
+        if (at < 0)
+            return;
+        const char32_t code = text[at].isHighSurrogate() && at + 1 < text.size()
+            ? QChar::surrogateToUcs4(text[at], text[at + 1])
+            : text[at].unicode();
+        found = QStringLiteral("Line %1 holds the character '%2' (U+%3), which the file's encoding (%4) "
+                               "cannot hold")
+                    .arg(line.number)
+                    .arg(QString::fromUcs4(&code, 1))
+                    .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                    .arg(dialogue_encoding::name(encoding));
+    });
+    if (found.isEmpty())
+        found = QStringLiteral("The text cannot be written in the file's character encoding");
+    return found;
+}
+
+bool DialogueFileNew::write(QIODevice& device) const
+{
+    QByteArray bytes;
+    return toBytes(bytes) && device.write(bytes) == bytes.size();
+}
+
+bool DialogueFileNew::save(QFile* target, QString* error) const
 {
     try {
-        QSaveFile out(target->fileName());
-        // Where the folder is not writable the file itself is written.
-        out.setDirectWriteFallback(true);
-        if (!out.open(QIODevice::WriteOnly)) {
-            qWarning("Failed to open file for writing");
+        // Every byte is ready before the target is touched.
+        QByteArray bytes;
+        if (!toBytes(bytes, error))
             return false;
-        }
-        if (!write(out) || !out.commit()) {
-            qWarning("Failed to write file %s", qUtf8Printable(target->fileName()));
-            return false;
-        }
+        QString reason;
+        if (!saveWholeFile(target->fileName(), bytes, &reason))
+            return fail(reason, error);
         return true;
     } catch (const std::exception& e) {
-        qWarning("%s", e.what());
-        return false;
+        return fail(QString::fromLocal8Bit(e.what()), error);
     }
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "DialogueCatalogue.h"
+#include "DialogueFileNewEncoding.h"
 
 #include <QExplicitlySharedDataPointer>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QSharedData>
 #include <QString>
-#include <QStringConverter>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QFile;
 class QIODevice;
@@ -30,7 +32,20 @@ public:
     struct LineErrors {
         QString rawText;
         QStringList messages;
+        // Of a line: each of its groups (numbered 1 to 7) that did not parse,
+        // as read. Once the line is edited it is written from its fields with
+        // these groups in place, so that an edit is never lost and a group
+        // that did not parse is still written as it was read.
+        QMap<int, QString> groupsAsRead;
+        // Of a line: its groups could not be told apart, so it can only be
+        // written back whole, from rawText.
+        bool keptWhole = false;
+        // Of a line: edited, and from then on written from its fields.
+        bool rebuilt = false;
     };
+
+    // The groups a line keeps as read when they do not parse.
+    enum Group { FOURTH_GROUP = 4, RESPONSE_GROUP = 6 };
 
     // Parsed items of a tests or results group, with the record of what did
     // not parse. Copies get an error record of their own.
@@ -77,11 +92,29 @@ public:
         virtual bool operator>(const Line& other) const;
 
         // The first error makes the raw text the line is written back from.
-        void setError(const QString& message, const QStringList& fields, const QString& rest);
+        // group: the group that did not parse, kept as read when the line is
+        // edited; 0 when the groups cannot be told apart.
+        void setError(const QString& message, const QStringList& fields, const QString& rest, int group = 0);
+
+        // False for a line that can only be written back whole, as read:
+        // an edit of it would be lost.
+        bool canBeRebuilt() const { return !errors || !errors->keptWhole; }
+        // From now on the line is written from its fields, with the groups
+        // that did not parse as they were read.
+        void markEdited();
+        // The user set group anew: it is written from its field.
+        void dropGroupAsRead(int group);
+        bool keepsGroupAsRead(int group) const { return errors && errors->groupsAsRead.contains(group); }
 
         QString trailingText;
         int number;
         std::unique_ptr<LineErrors> errors;
+
+    protected:
+        // Written as read: unedited, or cannot be rebuilt.
+        bool writtenAsRead() const { return errors && !errors->rebuilt; }
+        // The group as read when it did not parse, else value.
+        template <class Value> void appendGroupOrAsRead(QString& out, int group, const Value& value) const;
     };
 
     class PCLine : public Line {
@@ -107,6 +140,7 @@ public:
         int intelligence = 0;
         DialogueTestField tests;
         int response = 0;
+        // Null when the group holds no result.
         std::unique_ptr<PCResultField> results;
     };
 
@@ -127,11 +161,30 @@ public:
         QString testsText;
         // -1: no response line.
         int response = 0;
+        // Null when the group holds no result.
         std::unique_ptr<NPCResultField> results;
     };
 
     using PCLinePtr = QExplicitlySharedDataPointer<PCLine>;
     using NPCLinePtr = QExplicitlySharedDataPointer<NPCLine>;
+
+    // What the last load left out or kept as written, for telling the user.
+    // Texts are fixed English diagnostics.
+    struct ReadReport {
+        // Why the file was not read at all; empty when it was.
+        QString refusal;
+        // Entries of fewer than seven groups or without a line number.
+        qsizetype entriesLeftOut = 0;
+        // Lines with a group that did not parse; fields of tests or results
+        // that did not parse.
+        qsizetype linesKeptAsRead = 0;
+        qsizetype fieldsKeptAsRead = 0;
+        // The first of these in file order, e.g. "line 42: Response line
+        // must not be empty".
+        QString firstProblem;
+        // The file holds more than blanks, yet not one line came of it.
+        bool noLineFound = false;
+    };
 
     // Takes ownership of file.
     explicit DialogueFileNew(QFile* file);
@@ -139,21 +192,45 @@ public:
     DialogueFileNew& operator=(const DialogueFileNew&) = delete;
     virtual ~DialogueFileNew();
 
-    // Reads the model's own file, once; it stays open until the model goes.
+    // Reads the model's own file, once. A file that is not a regular file,
+    // or is larger than any dialogue file, is refused before it is read.
     bool load();
     // Reads every entry of device into the lists.
     bool read(QIODevice& device);
+    // Reads every entry of the file's bytes into the lists.
+    bool read(const QByteArray& bytes);
+    const ReadReport& readReport() const { return report; }
+    // The encoding the file was read in and is written back in.
+    dialogue_encoding::Encoding textEncoding() const { return encoding; }
+
     // Writes all lines to file's path through a temporary file, so a failed
-    // save leaves the old file as it was.
-    bool save(QFile* file) const;
+    // save leaves the old file as it was. On failure error (when given)
+    // holds one line saying why: for a character the file's encoding cannot
+    // hold, the character and the line it is on.
+    bool save(QFile* file, QString* error = nullptr) const;
     // The file's bytes in the encoding it was read in; false when a text
     // cannot be written in that encoding.
     bool write(QIODevice& device) const;
+    bool toBytes(QByteArray& bytes, QString* error = nullptr) const;
     // The whole file text: the lines merged by number, CR LF line ends.
     QString toText() const;
 
     // The list's own handle of line number, or a null handle.
     PCLinePtr getPCLine(int number) const;
+
+    // The PC lines shown under each NPC line as the player's answers to it.
+    struct ResponseLines {
+        // The numbers of NPC line i's answers, in PC list order:
+        // numbers[offsets[i]] up to before numbers[offsets[i + 1]].
+        std::vector<qsizetype> offsets;
+        std::vector<int> numbers;
+    };
+    // Under each NPC line the PC lines numbered between it and the next NPC
+    // line of the list, each number once (a number opens its first line).
+    // Where the NPC lines are out of order their ranges may overlap; a PC
+    // line is then shown under the NPC line of the highest number below it,
+    // the first of them in the list, so that each number is shown once.
+    ResponseLines responseLines() const;
 
     // fields: groups 2 to 7 of an entry.
     static bool isNPCLine(const QStringList& fields);
@@ -175,12 +252,20 @@ public:
     QList<PCLinePtr> pcLines;
 
 private:
-    void addEntry(QStringList fields, const QString& rest);
+    struct Entries;
+    void addEntry(QStringList fields, const QString& rest, Entries& entries);
+    void noteProblems(const Line& line, const ItemsField* tests, const ItemsField* results);
+    // message, in the line when given.
+    void noteProblem(const QString& message, const Line* line = nullptr);
     // prefix, the line with CR LF for each line feed inside it, then CR LF.
     template <class LinePtr> void writeLine(QString& out, const LinePtr& line, QStringView prefix) const;
+    // Calls write(line, prefix) for every line in the order of the file.
+    template <class Write> void forEachLineInFileOrder(Write write) const;
+    QString unencodableCharacter() const;
 
-    // The encoding the file was read in and is written back in.
-    QStringConverter::Encoding encoding = QStringConverter::System;
+    dialogue_encoding::Encoding encoding = dialogue_encoding::Encoding::System;
+    ReadReport report;
+    bool loaded = false;
 };
 
 } // namespace arcanum

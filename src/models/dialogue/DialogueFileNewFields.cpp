@@ -96,7 +96,7 @@ void DialogueFileNew::ItemsField::parseItem(
 void DialogueFileNew::ItemsField::addError(const QString& message, const QString& text)
 {
     if (!errors)
-        errors = std::make_unique<LineErrors>(LineErrors { text, {} });
+        errors = std::make_unique<LineErrors>(LineErrors { text, {}, {}, false, false });
     errors->messages.append(message);
 }
 

@@ -9,18 +9,31 @@ namespace {
 
 const char* const WRONG_GROUP_COUNT = "Number of items on this line doesn't match the normal number of items";
 
-// text trimmed as a decimal number; each message is recorded when it applies.
-int parseRequired(DialogueFileNew::Line& line, const QString& text, const char* emptyMessage,
-    const char* badMessage, const QStringList& fields, const QString& rest)
+// Group group trimmed as a decimal number; each message is recorded when it
+// applies.
+int parseRequired(DialogueFileNew::Line& line, int group, const char* emptyMessage, const char* badMessage,
+    const QStringList& fields, const QString& rest)
 {
-    const QString trimmed = text.trimmed();
+    const QString trimmed = fields[group - 2].trimmed();
     if (trimmed.isEmpty())
-        line.setError(QLatin1String(emptyMessage), fields, rest);
+        line.setError(QLatin1String(emptyMessage), fields, rest, group);
     bool ok = false;
     const int value = trimmed.toInt(&ok);
     if (!ok)
-        line.setError(QLatin1String(badMessage), fields, rest);
+        line.setError(QLatin1String(badMessage), fields, rest, group);
     return value;
+}
+
+// A group that holds no result has no field (it is written empty either
+// way): a file of many short lines would otherwise hold one for each.
+template <class Field> std::unique_ptr<Field> resultsOf(const QString& text)
+{
+    if (QStringView(text).trimmed().isEmpty())
+        return nullptr;
+    auto field = std::make_unique<Field>(text);
+    if (field->items.isEmpty() && !field->errors)
+        return nullptr;
+    return field;
 }
 
 } // namespace
@@ -51,7 +64,8 @@ bool DialogueFileNew::Line::operator>(const Line& other) const
     return number > other.number;
 }
 
-void DialogueFileNew::Line::setError(const QString& message, const QStringList& fields, const QString& rest)
+void DialogueFileNew::Line::setError(
+    const QString& message, const QStringList& fields, const QString& rest, int group)
 {
     if (!errors) {
         QString raw;
@@ -59,9 +73,39 @@ void DialogueFileNew::Line::setError(const QString& message, const QStringList& 
         for (const QString& field : fields)
             appendGroup(raw, field);
         raw += rest;
-        errors = std::make_unique<LineErrors>(LineErrors { raw, {} });
+        errors = std::make_unique<LineErrors>(LineErrors { raw, {}, {}, false, false });
     }
     errors->messages.append(message);
+    // fields holds groups 2 to 7.
+    if (group >= 2 && group - 2 < fields.size())
+        errors->groupsAsRead.insert(group, fields[group - 2]);
+    else
+        errors->keptWhole = true;
+}
+
+void DialogueFileNew::Line::markEdited()
+{
+    if (errors && !errors->keptWhole)
+        errors->rebuilt = true;
+}
+
+void DialogueFileNew::Line::dropGroupAsRead(int group)
+{
+    if (!errors || errors->keptWhole || !errors->groupsAsRead.remove(group))
+        return;
+    errors->rebuilt = true;
+    // Every group that did not parse was set anew: a line like any other.
+    if (errors->groupsAsRead.isEmpty())
+        errors.reset();
+}
+
+template <class Value>
+void DialogueFileNew::Line::appendGroupOrAsRead(QString& out, int group, const Value& value) const
+{
+    if (keepsGroupAsRead(group))
+        appendGroup(out, errors->groupsAsRead.value(group));
+    else
+        appendGroup(out, value);
 }
 
 DialogueFileNew::PCLine::PCLine(int number, const QStringList& fields, const QString& rest)
@@ -70,7 +114,6 @@ DialogueFileNew::PCLine::PCLine(int number, const QStringList& fields, const QSt
 {
     if (fields.size() != 6) {
         setError(QLatin1String(WRONG_GROUP_COUNT), fields, rest);
-        results = std::make_unique<PCResultField>(QString());
         return;
     }
     text = fields[0];
@@ -79,12 +122,12 @@ DialogueFileNew::PCLine::PCLine(int number, const QStringList& fields, const QSt
         gender = GENDER_FEMALE;
     else if (genderText == QLatin1String("1"))
         gender = GENDER_MALE;
-    intelligence = parseRequired(*this, fields[2], "Intelligence item must not be empty",
+    intelligence = parseRequired(*this, FOURTH_GROUP, "Intelligence item must not be empty",
         "Intelligence requirements could not be parsed", fields, rest);
     tests = DialogueTestField(fields[3]);
-    response = parseRequired(*this, fields[4], "Response line must not be empty",
+    response = parseRequired(*this, RESPONSE_GROUP, "Response line must not be empty",
         "Response line could not be parsed", fields, rest);
-    results = std::make_unique<PCResultField>(fields[5].trimmed());
+    results = resultsOf<PCResultField>(fields[5].trimmed());
 }
 
 DialogueFileNew::PCLine::PCLine(const PCLine& other)
@@ -100,16 +143,16 @@ DialogueFileNew::PCLine::PCLine(const PCLine& other)
 
 QString DialogueFileNew::PCLine::getCompleteLineText() const
 {
-    if (errors)
+    if (writtenAsRead())
         return errors->rawText;
     QString out;
     out.reserve(text.size() + trailingText.size() + 64);
     appendGroup(out, number);
     appendGroup(out, text);
     appendGroup(out, gender == GENDER_BOTH ? u"" : gender == GENDER_FEMALE ? u"0" : u"1");
-    appendGroup(out, intelligence);
+    appendGroupOrAsRead(out, FOURTH_GROUP, intelligence);
     appendGroup(out, tests.toString());
-    appendGroup(out, response);
+    appendGroupOrAsRead(out, RESPONSE_GROUP, response);
     appendGroup(out, results ? results->toString() : QString());
     out += trailingText;
     return out;
@@ -120,13 +163,13 @@ DialogueFileNew::NPCLine::NPCLine(int number, const QStringList& fields, const Q
 {
     if (fields.size() != 6) {
         setError(QLatin1String(WRONG_GROUP_COUNT), fields, rest);
-        results = std::make_unique<NPCResultField>(QString());
         return;
     }
     text = fields[0];
     femaleText = fields[1];
     if (!fields[2].trimmed().isEmpty())
-        setError(QStringLiteral("{I} is not empty (3rd item) -> no valid NPC line"), fields, rest);
+        setError(
+            QStringLiteral("{I} is not empty (3rd item) -> no valid NPC line"), fields, rest, FOURTH_GROUP);
     testsText = fields[3];
     response = -1;
     const QString responseText = fields[4].trimmed();
@@ -134,9 +177,10 @@ DialogueFileNew::NPCLine::NPCLine(int number, const QStringList& fields, const Q
         bool ok = false;
         response = responseText.toInt(&ok);
         if (!ok)
-            setError(QStringLiteral("{R} (5th item) no valid number (but not empty)"), fields, rest);
+            setError(QStringLiteral("{R} (5th item) no valid number (but not empty)"), fields, rest,
+                RESPONSE_GROUP);
     }
-    results = std::make_unique<NPCResultField>(fields[5]);
+    results = resultsOf<NPCResultField>(fields[5]);
 }
 
 DialogueFileNew::NPCLine::NPCLine(const NPCLine& other)
@@ -151,19 +195,19 @@ DialogueFileNew::NPCLine::NPCLine(const NPCLine& other)
 
 QString DialogueFileNew::NPCLine::getCompleteLineText() const
 {
-    if (errors)
+    if (writtenAsRead())
         return errors->rawText;
     QString out;
     out.reserve(text.size() + femaleText.size() + testsText.size() + trailingText.size() + 64);
     appendGroup(out, number);
     appendGroup(out, text);
     appendGroup(out, femaleText);
-    appendGroup(out, QStringView());
+    appendGroupOrAsRead(out, FOURTH_GROUP, QStringView());
     appendGroup(out, testsText);
     if (response == -1)
-        appendGroup(out, QStringView());
+        appendGroupOrAsRead(out, RESPONSE_GROUP, QStringView());
     else
-        appendGroup(out, response);
+        appendGroupOrAsRead(out, RESPONSE_GROUP, response);
     appendGroup(out, results ? results->toString() : QString());
     out += trailingText;
     return out;

@@ -5,6 +5,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -78,7 +79,7 @@ private slots:
     void pcEditsGoIntoTheWorkingCopyOnly_data();
     void pcEditsGoIntoTheWorkingCopyOnly();
     void rowsAreInsertedAndRemovedInPlace();
-    void fieldThatFailedToParseIsWrittenBackAsRead();
+    void partsKeptAsWrittenTakeNoLostEdits();
     void editorWithoutLineRejectsCalls();
     void npcEditorEditsTextsAndCarriesTheRest();
     void npcResultRowsOfferOnlyNpcResults();
@@ -282,19 +283,54 @@ void TestDialogueLineEditors::rowsAreInsertedAndRemovedInPlace()
     QCOMPARE(rowsOf(editor, "resultsArea").size(), 4);
 }
 
-void TestDialogueLineEditors::fieldThatFailedToParseIsWrittenBackAsRead()
+// A field or group written as read whatever the controls hold takes no
+// edits that would be lost, and the editor says why; the rest of the line is
+// edited and written as usual.
+void TestDialogueLineEditors::partsKeptAsWrittenTakeNoLostEdits()
 {
     DlgPcLineEditWidget pcEditor;
     pcEditor.fillWithData(pcLine(1, { "a", "", "4", "xx 1, al 2", "0", "" }));
-    QCOMPARE(rowsOf(pcEditor, "testsArea").size(), 1);
-    child<QSpinBox>(*rowsOf(pcEditor, "testsArea")[0], "spin1")->setValue(9);
-    QCOMPARE(pcEditor.getLine()->getCompleteLineText(), QString("{1}{a}{}{4}{xx 1, al 2}{0}{}"));
+    auto* kept = child<QLabel>(pcEditor, "labelKeptAsRead");
+    QVERIFY(!kept->isHidden());
+    QCOMPARE(
+        kept->text(), QString("Tests kept as written; they cannot be edited here (opcode 'xx' is unknown)."));
+    QVERIFY(!child<QWidget>(pcEditor, "testsArea")->isEnabled());
+    QVERIFY(child<QWidget>(pcEditor, "resultsArea")->isEnabled());
+    typeAtEnd(child<QPlainTextEdit>(pcEditor, "text"), "b");
+    QCOMPARE(pcEditor.getLine()->getCompleteLineText(), QString("{1}{ab}{}{4}{xx 1, al 2}{0}{}"));
 
     DlgNpcLineEditWidget npcEditor;
     npcEditor.fillWithData(npcLine(2, { "b", "", "", "", "", "et 1 2" }));
-    QVERIFY(rowsOf(npcEditor, "resultsArea").isEmpty());
-    QTest::mouseClick(child<QPushButton>(npcEditor, "addResults"), Qt::LeftButton);
-    QCOMPARE(npcEditor.getLine()->getCompleteLineText(), QString("{2}{b}{}{}{}{}{et 1 2}"));
+    QVERIFY(!child<QWidget>(npcEditor, "resultsArea")->isEnabled());
+    QVERIFY(!child<QLabel>(npcEditor, "labelKeptAsRead")->isHidden());
+    typeAtEnd(child<QPlainTextEdit>(npcEditor, "femaleText"), "c");
+    QCOMPARE(npcEditor.getLine()->getCompleteLineText(), QString("{2}{b}{c}{}{}{}{et 1 2}"));
+
+    // A response group that did not parse stays as read until it is set.
+    pcEditor.fillWithData(pcLine(42, { "Blind or not...", "", "5", "", "", "co, fl 32" }));
+    QVERIFY(child<QLabel>(pcEditor, "labelKeptAsRead")->text().startsWith("Response line kept as written"));
+    typeAtEnd(child<QPlainTextEdit>(pcEditor, "text"), "!");
+    QCOMPARE(
+        pcEditor.getLine()->getCompleteLineText(), QString("{42}{Blind or not...!}{}{5}{}{}{co 0, fl 32}"));
+    child<QSpinBox>(pcEditor, "spinResponse")->setValue(7);
+    QCOMPARE(
+        pcEditor.getLine()->getCompleteLineText(), QString("{42}{Blind or not...!}{}{5}{}{7}{co 0, fl 32}"));
+    QVERIFY(child<QLabel>(pcEditor, "labelKeptAsRead")->isHidden());
+
+    // A line whose groups cannot be told apart is written whole: nothing of
+    // it can be edited.
+    const auto whole = pcLine(3, { "a", "", "x" });
+    pcEditor.fillWithData(whole);
+    QVERIFY(child<QLabel>(pcEditor, "labelKeptAsRead")->text().startsWith("This line could not be read"));
+    for (const char* name : { "text", "comboGender", "spinResponse", "comboIntType", "spinIntelligence",
+             "testsArea", "resultsArea" })
+        QVERIFY2(!child<QWidget>(pcEditor, name)->isEnabled(), name);
+    QVERIFY(child<QWidget>(pcEditor, "buttonReset")->isEnabled());
+    const auto wholeNpc = npcLine(4, { "a" });
+    npcEditor.fillWithData(wholeNpc);
+    QVERIFY(!child<QWidget>(npcEditor, "maleText")->isEnabled());
+    QVERIFY(!child<QWidget>(npcEditor, "femaleText")->isEnabled());
+    QVERIFY(!child<QWidget>(npcEditor, "resultsArea")->isEnabled());
 }
 
 void TestDialogueLineEditors::editorWithoutLineRejectsCalls()

@@ -1,25 +1,9 @@
-#include "DialogueEditWidget.h"
-#include "DlgNpcLineEditWidget.h"
-#include "DlgPcLineEditWidget.h"
-#include "ModalAnswer.h"
+#include "DialogueTabTest.h"
+#include "Mounts.h"
 #include "RealData.h"
-#include "TestFiles.h"
-#include "Warnings.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QTreeWidget>
-#include <QtTest>
-
-#include <functional>
+#include <QSignalSpy>
 
 using arcanum::DialogueFileNew;
 
@@ -61,41 +45,9 @@ QStringList pcNumbers(const DialogueFileNew* file)
     return out;
 }
 
-// Runs action and returns the texts of the message boxes it opened, each
-// answered with answer; a question the test did not expect then fails the
-// test instead of waiting for a user.
-QStringList messagesDuring(const std::function<void()>& action, QMessageBox::StandardButton answer)
-{
-    QStringList shown;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        shown << box->text();
-        if (QAbstractButton* button = box->button(answer))
-            button->click();
-        else
-            box->reject();
-    });
-    watch.start();
-    action();
-    return shown;
-}
-
-// The middle of the item's cell in column: clear of the branch indicator,
-// whose clicks only expand or collapse the item.
-QPoint cellCentre(const QTreeWidget* tree, QTreeWidgetItem* item, int column)
-{
-    const QRect row = tree->visualItemRect(item);
-    const QHeaderView* header = tree->header();
-    return { header->sectionViewportPosition(column) + header->sectionSize(column) / 2, row.center().y() };
-}
-
 } // namespace
 
-class TestDialogueTab : public QObject {
+class TestDialogueTab : public DialogueTabTest {
     Q_OBJECT
 
 private slots:
@@ -108,77 +60,29 @@ private slots:
     void lineNumbersThatNameNoLineOpenNothing();
     void outOfOrderLinesAreFound();
     void saveAsWritesTheFileAndReadsItBack();
-    void editNotPutInIsNotWrittenAndReloadAsks();
+    void saveAsPutsTheOpenLineIntoTheFile_data();
+    void saveAsPutsTheOpenLineIntoTheFile();
     void answeringNoKeepsTheOpenFile();
-    void failedLoadIsReportedAndLeavesTheTabUsable();
-    void failedSaveKeepsTheChanges();
-    void filesAreSavedAsTheyWereShown_data();
-    void filesAreSavedAsTheyWereShown();
+    void failedLoadIsReportedAndClearsTheTab();
+    void failedSaveIsShownAndKeepsTheEdits();
+    void saveOntoAFullDiskKeepsTheOldFile();
 
 private:
-    QString sample(const QString& name = "sample.dlg", const QByteArray& bytes = SAMPLE);
-    void open(const QString& path);
-    void saveAs(const QString& path);
-    void click(QTreeWidget* tree, QTreeWidgetItem* item, int column = 0);
-    void doubleClick(QTreeWidget* tree, QTreeWidgetItem* item, int column);
+    QString sample(const QString& name = "sample.dlg", const QByteArray& bytes = SAMPLE)
+    {
+        return file(name, bytes);
+    }
     void openPcLine11();
-    DlgPcLineEditWidget* pcEditor() const { return tab->findChild<DlgPcLineEditWidget*>(); }
-    DlgNpcLineEditWidget* npcEditor() const { return tab->findChild<DlgNpcLineEditWidget*>(); }
-    QTreeWidget* tree(const char* name) const { return tab->findChild<QTreeWidget*>(name); }
-    QPushButton* button(const char* name) const { return tab->findChild<QPushButton*>(name); }
-    QString currentFileName() const { return tab->findChild<QLabel*>("label_currentFileName")->text(); }
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<DialogueEditWidget> tab;
 };
 
 void TestDialogueTab::init()
 {
-    testsupport::failOnUnexpectedWarnings();
-    dir = std::make_unique<QTemporaryDir>();
-    tab = std::make_unique<DialogueEditWidget>();
-    tab->resize(1000, 700);
-    tab->show();
-    QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+    startTab();
 }
 
 void TestDialogueTab::cleanup()
 {
-    tab.reset();
-    dir.reset();
-}
-
-QString TestDialogueTab::sample(const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir->filePath(name);
-    if (!writeFile(path, bytes))
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
-void TestDialogueTab::open(const QString& path)
-{
-    testsupport::answerFileDialog(path);
-    QTest::mouseClick(button("buttonOpenFile"), Qt::LeftButton);
-}
-
-void TestDialogueTab::saveAs(const QString& path)
-{
-    testsupport::answerFileDialog(path);
-    QTest::mouseClick(button("buttonSaveAs"), Qt::LeftButton);
-}
-
-void TestDialogueTab::click(QTreeWidget* tree, QTreeWidgetItem* item, int column)
-{
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cellCentre(tree, item, column));
-}
-
-// As the user does it: a double click comes after a single click.
-void TestDialogueTab::doubleClick(QTreeWidget* tree, QTreeWidgetItem* item, int column)
-{
-    const QPoint at = cellCentre(tree, item, column);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    stopTab();
 }
 
 void TestDialogueTab::openPcLine11()
@@ -335,21 +239,46 @@ void TestDialogueTab::saveAsWritesTheFileAndReadsItBack()
     QCOMPARE(readFile(dir->filePath("sample.dlg")), SAMPLE);
 }
 
-void TestDialogueTab::editNotPutInIsNotWrittenAndReloadAsks()
+void TestDialogueTab::saveAsPutsTheOpenLineIntoTheFile_data()
 {
-    openPcLine11();
-    QTest::keyClicks(tab->findChild<QPlainTextEdit*>("text"), "Now ");
+    QTest::addColumn<QByteArray>("treeName");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QByteArray>("textBox");
+    QTest::addColumn<QByteArray>("asRead");
+    QTest::addColumn<QByteArray>("edited");
+
+    QTest::newRow("PC line") << QByteArray("treePC") << 11 << QByteArray("text") << QByteArray("{11}{A}")
+                             << QByteArray("{11}{Now A}");
+    QTest::newRow("NPC line") << QByteArray("treeNPC") << 20 << QByteArray("femaleText")
+                              << QByteArray("{20}{Bye}{}") << QByteArray("{20}{Bye}{Now }");
+}
+
+// What the editor shows is what is saved, without a click in a tree first;
+// after the save nothing asks, and the tab holds no edit.
+void TestDialogueTab::saveAsPutsTheOpenLineIntoTheFile()
+{
+    QFETCH(QByteArray, treeName);
+    QFETCH(int, number);
+    QFETCH(QByteArray, textBox);
+    QFETCH(QByteArray, asRead);
+    QFETCH(QByteArray, edited);
+
+    QTest::ignoreMessage(QtDebugMsg, "No next line number");
+    open(sample());
+    openLine(treeName, number);
+    auto* box = testsupport::child<QPlainTextEdit>(*tab, textBox);
+    box->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(box, "Now ");
+    QVERIFY(tab->isModified());
 
     const QString target = dir->filePath("saved.dlg");
-    QCOMPARE(messagesDuring([this, target] { saveAs(target); }, QMessageBox::No), LOAD_QUESTION);
-    QCOMPARE(readFile(target), SAMPLE);
-    QCOMPARE(currentFileName(), QString("sample.dlg"));
-    QVERIFY(tab->isModified());
-    QCOMPARE(pcEditor()->getLine()->text, QString("Now A"));
-
-    QCOMPARE(messagesDuring([this, target] { open(target); }, QMessageBox::Yes), LOAD_QUESTION);
+    QCOMPARE(messagesDuring([this, target] { saveAs(target); }, QMessageBox::No), QStringList());
+    QByteArray expected = SAMPLE;
+    expected.replace(asRead, edited);
+    QCOMPARE(readFile(target), expected);
     QCOMPARE(currentFileName(), QString("saved.dlg"));
     QVERIFY(!tab->isModified());
+    QCOMPARE(readFile(dir->filePath("sample.dlg")), SAMPLE);
 }
 
 void TestDialogueTab::answeringNoKeepsTheOpenFile()
@@ -368,18 +297,22 @@ void TestDialogueTab::answeringNoKeepsTheOpenFile()
     QCOMPARE(pcEditor()->getLine()->text, QString("xA"));
 }
 
-void TestDialogueTab::failedLoadIsReportedAndLeavesTheTabUsable()
+// A file that cannot be read is named in one box with the reason; the tab
+// then shows no file rather than the one before.
+void TestDialogueTab::failedLoadIsReportedAndClearsTheTab()
 {
     openPcLine11();
     const QString missing = dir->filePath("missing.dlg");
     QTest::ignoreMessage(QtWarningMsg, "File doesn't exist.");
     QCOMPARE(messagesDuring([this, missing] { open(missing); }, QMessageBox::Ok),
-        QStringList { QString("Could not load %1.").arg(missing) });
-    QCOMPARE(currentFileName(), QString("missing.dlg"));
+        QStringList { QString("Could not load %1.\nFile doesn't exist.").arg(missing) });
+    QCOMPARE(currentFileName(), QString("None"));
+    QVERIFY(!tab->dialogueFile());
     QCOMPARE(tree("treePC")->topLevelItemCount(), 0);
     QCOMPARE(tree("treeNPC")->topLevelItemCount(), 0);
     QVERIFY(!button("buttonSaveAs")->isEnabled());
-    QVERIFY(!pcEditor()->isEnabled() && !npcEditor()->isEnabled());
+    QVERIFY(pcEditor()->isHidden() && npcEditor()->isHidden());
+    QVERIFY(!tab->isModified());
 
     open(dir->filePath("sample.dlg"));
     QCOMPARE(currentFileName(), QString("sample.dlg"));
@@ -387,51 +320,53 @@ void TestDialogueTab::failedLoadIsReportedAndLeavesTheTabUsable()
     QVERIFY(button("buttonSaveAs")->isEnabled());
 }
 
-// A save that fails leaves the changes where they are: the read-back that
-// follows asks before dropping them.
-void TestDialogueTab::failedSaveKeepsTheChanges()
+// A save that fails is shown in the window with why; the edits, the line
+// being edited and the modified state stay, and nothing is read back.
+void TestDialogueTab::failedSaveIsShownAndKeepsTheEdits()
 {
     openPcLine11();
-    QTest::keyClicks(tab->findChild<QPlainTextEdit*>("text"), "Now ");
-    click(tree("treePC"), tree("treePC")->topLevelItem(0));
+    QTest::keyClicks(testsupport::child<QPlainTextEdit>(*tab, "text"), "Now ");
 
-    const QString target = dir->filePath("no such folder/saved.dlg");
-    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for writing");
-    QCOMPARE(messagesDuring([this, target] { saveAs(target); }, QMessageBox::No), LOAD_QUESTION);
+    // CI runs as root: only a path under a regular file stops a save.
+    const QString target = dir->filePath("sample.dlg/saved.dlg");
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(target)));
+    const QStringList shown = messagesDuring([this, target] { saveAs(target); }, QMessageBox::Ok);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith(QString("Could not save %1.\nCannot save %1: ").arg(target)),
+        qPrintable(shown[0]));
     QVERIFY(tab->isModified());
     QCOMPARE(currentFileName(), QString("sample.dlg"));
+    QVERIFY(!pcEditor()->isHidden() && pcEditor()->isEnabled());
+    QCOMPARE(pcEditor()->getLine()->text, QString("Now A"));
     QCOMPARE(tab->dialogueFile()->pcLines[0]->text, QString("Now A"));
+
+    // The same edits saved elsewhere.
+    const QString good = dir->filePath("good.dlg");
+    QCOMPARE(messagesDuring([this, good] { saveAs(good); }, QMessageBox::No), QStringList());
+    QVERIFY(readFile(good).contains("{11}{Now A}"));
+    QVERIFY(!tab->isModified());
 }
 
-void TestDialogueTab::filesAreSavedAsTheyWereShown_data()
+void TestDialogueTab::saveOntoAFullDiskKeepsTheOldFile()
 {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("sameBytes");
-    QTest::newRow("sample dialogue") << QString(TOMEWICK_SAMPLE_DIR "/data/dlg/sample_dialogue.dlg") << true;
-    for (const QString& path : testsupport::realDataFiles("dlg", "*.dlg"))
-        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path << false;
-}
-
-// A file saved without edits shows the same lines when it is read back, and
-// saving that again changes nothing; a file already in the written form is
-// saved byte for byte.
-void TestDialogueTab::filesAreSavedAsTheyWereShown()
-{
-    QFETCH(QString, path);
-    QFETCH(bool, sameBytes);
-
+    testsupport::SmallFilesystem disk;
+    TOMEWICK_REQUIRE_MOUNT(disk);
+    const QString path = disk.filePath("sample.dlg");
+    QVERIFY(writeFile(path, SAMPLE));
+    QTest::ignoreMessage(QtDebugMsg, "No next line number");
     open(path);
-    const QList<QStringList> pcItems = topLevelTexts(tree("treePC"));
-    const QList<QStringList> npcItems = topLevelTexts(tree("treeNPC"));
-    const QString first = dir->filePath("first.dlg");
-    const QString second = dir->filePath("second.dlg");
-    QCOMPARE(messagesDuring([this, first] { saveAs(first); }, QMessageBox::No), QStringList());
-    QCOMPARE(topLevelTexts(tree("treePC")), pcItems);
-    QCOMPARE(topLevelTexts(tree("treeNPC")), npcItems);
-    QCOMPARE(messagesDuring([this, second] { saveAs(second); }, QMessageBox::No), QStringList());
-    QCOMPARE(readFile(second), readFile(first));
-    if (sameBytes)
-        QCOMPARE(readFile(first), readFile(path));
+    openLine("treePC", 11);
+    QTest::keyClicks(testsupport::child<QPlainTextEdit>(*tab, "text"), "Now ");
+    QVERIFY(disk.fill());
+
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(path)));
+    const QStringList shown = messagesDuring([this, path] { saveAs(path); }, QMessageBox::Ok);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].startsWith(QString("Could not save %1.").arg(path)));
+    QCOMPARE(readFile(path), SAMPLE);
+    QVERIFY(tab->isModified());
 }
 
 QTEST_MAIN(TestDialogueTab)

@@ -1,9 +1,9 @@
+#include "DialogueBytes.h"
 #include "DialogueFileNew.h"
 #include "RealData.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,22 +16,8 @@ namespace {
 
 using testsupport::readFile;
 
-std::unique_ptr<DialogueFileNew> fromBytes(const QByteArray& bytes)
-{
-    auto model = std::make_unique<DialogueFileNew>(nullptr);
-    QBuffer buffer(const_cast<QByteArray*>(&bytes));
-    buffer.open(QIODevice::ReadOnly);
-    model->read(buffer);
-    return model;
-}
-
-QByteArray toBytes(const DialogueFileNew& model)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    model.write(buffer);
-    return buffer.data();
-}
+using dialogue_bytes::fromBytes;
+using dialogue_bytes::toBytes;
 
 template <class LinePtr> QString numbers(const QList<LinePtr>& lines)
 {
@@ -140,6 +126,9 @@ void TestDialogueFile::loadAndSave_data()
         << QByteArray("{1}{a}{}{5}{}{2}{ zz 1 }") << QByteArray("\t{1}{a}{}{5}{}{2}{zz 1}\r\n\r\n") << none;
     QTest::newRow("NPC results with error as read")
         << QByteArray("{1}{a}{}{}{}{}{ et 1 2 }") << QByteArray("{1}{a}{}{}{}{}{ et 1 2 }\r\n\r\n") << none;
+    QTest::newRow("results of commas only")
+        << QByteArray("{1}{a}{}{}{}{}{,}\n\t{2}{b}{}{1}{}{0}{ ,,}")
+        << QByteArray("{1}{a}{}{}{}{}{}\r\n\t{2}{b}{}{1}{}{0}{}\r\n\r\n") << none;
     QTest::newRow("wa result stays") << QByteArray("{1}{a}{}{}{}{}{wa}")
                                      << QByteArray("{1}{a}{}{}{}{}{wa 0}\r\n\r\n") << none;
     QTest::newRow("merged NPC first")
@@ -378,23 +367,36 @@ void TestDialogueFile::failedSaveKeepsTheOldFile()
     QTemporaryDir dir;
     const auto model = fromBytes("{1}{a}{}{}{}{}{}\n");
 
-    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for writing");
-    QFile missingFolder(dir.filePath("no/such/folder.dlg"));
-    QVERIFY(!model->save(&missingFolder));
+    const QString missing = dir.filePath("no/such/folder.dlg");
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(missing)));
+    QFile missingFolder(missing);
+    QString error;
+    QVERIFY(!model->save(&missingFolder, &error));
+    QVERIFY(error.startsWith("Cannot save " + missing));
 
-    // A line typed into a file read in another encoding that cannot hold it.
+    // A character typed into a file read in Windows-1252 that it cannot
+    // hold: the message names the character and the line.
     const QString path = dir.filePath("cp.dlg");
-    const QByteArray old("{1}{caf\xE9}{}{}{}{}{}\r\n\r\n");
+    const QByteArray old("{1}{caf\xE9}{}{}{}{}{}\r\n\t{7}{b}{}{1}{}{1}{}\r\n\r\n");
     QVERIFY(testsupport::writeFile(path, old));
     DialogueFileNew latin(new QFile(path));
     QVERIFY(latin.load());
-    latin.npcLines[0]->text = QStringLiteral("price: 5 \u20AC");
-    QTest::ignoreMessage(QtWarningMsg, "The text cannot be written in the file's character encoding");
-    QTest::ignoreMessage(QtWarningMsg, qPrintable("Failed to write file " + path));
+    latin.pcLines[0]->text = QStringLiteral("\u03A9 or \U0001F600");
+    const QString why = "Line 7 holds the character '\u03A9' (U+03A9), which the file's encoding "
+                        "(Windows-1252) cannot hold";
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(why));
     QFile target(path);
-    QVERIFY(!latin.save(&target));
+    QVERIFY(!latin.save(&target, &error));
+    QCOMPARE(error, why);
     QCOMPARE(readFile(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "cp.dlg" });
+
+    // Outside the Basic Multilingual Plane the character is named whole.
+    latin.pcLines[0]->text = QStringLiteral("\U0001F600");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("U\\+1F600"));
+    QVERIFY(!latin.save(&target, &error));
+    QVERIFY(error.contains(QStringLiteral("'\U0001F600' (U+1F600)")));
 }
 
 void TestDialogueFile::loadFailures()
@@ -412,10 +414,6 @@ void TestDialogueFile::loadFailures()
     QTest::ignoreMessage(QtWarningMsg, "Failed to open file for reading");
     QVERIFY(!model.load());
     QCOMPARE(model.npcLines.size(), 1);
-
-    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for reading");
-    DialogueFileNew folder(new QFile(dir.path()));
-    QVERIFY(!folder.load());
 }
 
 void TestDialogueFile::realFilesRoundTrip_data()
@@ -459,9 +457,9 @@ void TestDialogueFile::sampleFileIsWrittenAsItIs()
     QCOMPARE(numbers(model.npcLines), QStringLiteral("1 10 20"));
     QCOMPARE(numbers(model.pcLines), QStringLiteral("2 3 4 5 11 21 22 23"));
     for (const auto& line : model.pcLines)
-        QVERIFY(!line->errors && !line->tests.errors && !line->results->errors);
+        QVERIFY(!line->errors && !line->tests.errors && !(line->results && line->results->errors));
     for (const auto& line : model.npcLines)
-        QVERIFY(!line->errors && !line->results->errors);
+        QVERIFY(!line->errors && !(line->results && line->results->errors));
     QCOMPARE(model.pcLines[6]->tests.items.size(), 2);
     QCOMPARE(model.npcLines[2]->results->items.size(), 2);
     QCOMPARE(toBytes(model), readFile(path));

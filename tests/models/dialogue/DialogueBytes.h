@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DialogueFileNew.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+// A dialogue model read from and written to bytes in memory.
+namespace dialogue_bytes {
+
+inline std::unique_ptr<arcanum::DialogueFileNew> fromBytes(const QByteArray& bytes)
+{
+    auto model = std::make_unique<arcanum::DialogueFileNew>(nullptr);
+    model->read(bytes);
+    return model;
+}
+
+// Empty when the model cannot be written.
+inline QByteArray toBytes(const arcanum::DialogueFileNew& model)
+{
+    QByteArray bytes;
+    model.toBytes(bytes);
+    return bytes;
+}
+
+} // namespace dialogue_bytes
