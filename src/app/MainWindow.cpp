@@ -80,6 +80,8 @@ MainWindow::MainWindow(QWidget* parent)
     // The dialogue editor opens and saves its files itself.
     dialogueWidget = new DialogueEditWidget;
     ui->verticalLayout_9->addWidget(dialogueWidget);
+    connect(dialogueWidget, &DialogueEditWidget::notice, this,
+        [this](const QString& text) { keepNotice(dialogueWidget, text); });
 
     // The art tree shows file names only.
     class ArtModel : public QFileSystemModel {
@@ -102,6 +104,8 @@ MainWindow::MainWindow(QWidget* parent)
 
     protoWidget = new ProtoWidget;
     ui->protoLayout->addWidget(protoWidget);
+
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MainWindow::showCurrentNotice);
 }
 
 MainWindow::~MainWindow() = default;
@@ -160,6 +164,24 @@ bool MainWindow::mayReplaceEdits(bool editorModified)
 {
     return !editorModified
         || yesNoDlg(tr("Load new file?"), tr("You have unsaved changes. Really load a new file?"));
+}
+
+void MainWindow::keepNotice(const QWidget* editor, const QString& text)
+{
+    notices.insert(editor, text);
+    showCurrentNotice();
+}
+
+void MainWindow::showCurrentNotice()
+{
+    const QWidget* page = ui->tabWidget->currentWidget();
+    for (auto it = notices.cbegin(); it != notices.cend(); ++it) {
+        if (page->isAncestorOf(it.key())) {
+            ui->statusBar->showMessage(it.value());
+            return;
+        }
+    }
+    ui->statusBar->clearMessage();
 }
 
 QStringList MainWindow::tabsWithEdits() const

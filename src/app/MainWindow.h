@@ -2,6 +2,7 @@
 
 #include "Manager.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QStringList>
@@ -54,6 +55,10 @@ private:
     // True when the editor holds no edits or the user agrees to lose them.
     bool mayReplaceEdits(bool editorModified);
     QStringList tabsWithEdits() const;
+    // What an editor says of the file it just opened stays with its tab and
+    // shows in the status bar while that tab is the current one.
+    void keepNotice(const QWidget* editor, const QString& text);
+    void showCurrentNotice();
 
     std::unique_ptr<Ui::MainWindowClass> ui;
     // Each editor belongs to the tab page whose layout holds it.
@@ -67,5 +72,6 @@ private:
     QString shownScript;
     QString shownProto;
     QString shownSprite;
+    QHash<const QWidget*, QString> notices;
     arcanum::Manager manager;
 };

@@ -1,10 +1,12 @@
 #include "DialogAbout.h"
 #include "DialogOptions.h"
+#include "DialogueEditWidget.h"
 #include "MainWindow.h"
 #include "MesWidget.h"
 #include "ModalAnswer.h"
 #include "ProtoWidget.h"
 #include "ScriptWidget.h"
+#include "TestFiles.h"
 #include "Warnings.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -442,6 +445,25 @@ private slots:
         QVERIFY(window.close());
         QCOMPARE(testsupport::pendingAnswers(), 0);
         QVERIFY(!window.isVisible());
+    }
+
+    // What a tab says of the file it opened shows in the status bar while
+    // that tab is the current one.
+    void tabNoticeShowsWhileItsTabIsCurrent()
+    {
+        const QString path = workDir.filePath("kept.dlg");
+        QVERIFY(testsupport::writeFile(path, "{1}{Hello.}{}{}{}{}{fo x}\r\n{2}{Bye.}{}{}{}{}{}\r\n"));
+        MainWindow window;
+        auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+        auto* status = window.findChild<QStatusBar*>("statusBar");
+        tabs->setCurrentIndex(2);
+        window.findChild<DialogueEditWidget*>()->loadFile(path);
+        const QString notice = status->currentMessage();
+        QVERIFY2(notice.startsWith("1 field kept as written; first: line 1: "), qPrintable(notice));
+        tabs->setCurrentIndex(0);
+        QVERIFY(status->currentMessage().isEmpty());
+        tabs->setCurrentIndex(2);
+        QCOMPARE(status->currentMessage(), notice);
     }
 
     void exitClosesWithoutAQuestion()
