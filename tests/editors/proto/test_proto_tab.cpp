@@ -9,6 +9,7 @@
 #include "RealData.h"
 #include "TestFiles.h"
 #include "Warnings.h"
+#include "Wheel.h"
 #include "WidgetLookup.h"
 
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -151,6 +154,7 @@ private slots:
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
     void readOnlyFolderIsRefused();
+    void wheelScrollsTheFormInsteadOfChangingValues();
     void languageChangeKeepsTheHeader();
 
 private:
@@ -721,6 +725,50 @@ void TestProtoTab::readOnlyFolderIsRefused()
     QVERIFY2(box.contains("the folder " + folder.folder()) && box.contains("Save As"), qPrintable(box));
     QCOMPARE(readFile(folder.filePath()), original);
     QVERIFY(widget.isModified());
+}
+
+// A wheel turn over a spin box or combo box the user did not pick scrolls the
+// form around it: no value changes and Save stays disabled. Once picked, the
+// control takes the wheel.
+void TestProtoTab::wheelScrollsTheFormInsteadOfChangingValues()
+{
+    ProtoWidget widget;
+    widget.resize(900, 500);
+    widget.show();
+    widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    load(widget, protoFile(Proto::ITEM_WEAPON, true));
+    // The user's focus is elsewhere, on Save As after a click for example.
+    saveAsButton(widget)->setFocus();
+    auto* area = child<QScrollArea>(widget, "scrollArea");
+    QScrollBar* scroll = area->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+
+    auto* damages = subEditor<ProtoDamagesWidget>(widget, "weaponGroup", 0);
+    const QList<QWidget*> controls { child<QSpinBox>(widget, "weaponToHit"),
+        child<QComboBox>(widget, "weaponAmmoType"), child<QSpinBox>(widget, "movableWeight"),
+        child<QComboBox>(widget, "movableMaterialCombo"), child<QSpinBox>(*damages, "spin1"),
+        child<QComboBox>(widget, "weaponCriticalMissMagic") };
+    for (QWidget* control : controls) {
+        area->ensureWidgetVisible(control);
+        auto* spin = qobject_cast<QSpinBox*>(control);
+        auto* combo = qobject_cast<QComboBox*>(control);
+        const int value = spin ? spin->value() : combo->currentIndex();
+        const int before = scroll->value();
+        testsupport::turnWheel(control, before == scroll->maximum() ? 1 : -1);
+        QCOMPARE(spin ? spin->value() : combo->currentIndex(), value);
+        QVERIFY2(scroll->value() != before, qPrintable(control->objectName()));
+    }
+    QVERIFY(!saveButton(widget)->isEnabled());
+    QVERIFY(!widget.isModified());
+
+    auto* toHit = child<QSpinBox>(widget, "weaponToHit");
+    area->ensureWidgetVisible(toHit);
+    toHit->setFocus();
+    const int value = toHit->value();
+    testsupport::turnWheel(toHit);
+    QCOMPARE(toHit->value(), value - 1);
+    QVERIFY(saveButton(widget)->isEnabled());
 }
 
 // The header keeps showing the prototype's values, not the form's
