@@ -1,12 +1,13 @@
 #include "BenchRatio.h"
 #include "Proto.h"
+#include "WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ constexpr int PROTOTYPE_COUNT = 5000;
 std::string prototypeBytes(std::uint32_t type, int serial)
 {
     Proto proto;
+    // The body is made by reading a header alone, which is incomplete.
+    std::ostringstream quiet;
+    proto.diagnostics = &quiet;
     arcanum::ibytestream header(std::string("\x77\0\0\0", 4) + std::string(48, '\0')
         + std::string(reinterpret_cast<const char*>(&type), 4));
     proto.read(header, "bench.pro");
@@ -85,18 +89,19 @@ int main()
         for (std::size_t i = 0; i < inputs.size(); ++i)
             std::ofstream(outputs[i], std::ios::binary) << readAll(inputs[i]);
     };
-    // The same copy through a temporary file and a rename, as every save must.
+    // The same copy through the whole-file read and save that the model uses:
+    // what the model costs beyond them.
     const auto safeCopy = [&] {
+        QByteArray bytes;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
-            const std::string bytes = readAll(inputs[i]);
-            QSaveFile file(QFile::decodeName(QByteArray::fromStdString(outputs[i])));
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) < 0
-                || !file.commit())
+            if (!arcanum::readWholeFile(QFile::decodeName(QByteArray::fromStdString(inputs[i])),
+                    arcanum::MAX_PROTO_FILE_SIZE, bytes)
+                || !arcanum::saveWholeFile(QFile::decodeName(QByteArray::fromStdString(outputs[i])), bytes))
                 std::abort();
         }
     };
-    bench::ratio("proto load+save of 5000 prototypes vs copying them through a temporary file", loadAndSave,
-        safeCopy, 1.5);
+    bench::ratio("proto load+save of 5000 prototypes vs copying them through the whole-file read and save",
+        loadAndSave, safeCopy, 1.5);
     bench::ratio("proto load+save of 5000 prototypes vs copying them in place", loadAndSave, plainCopy, 0);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "DialogProtoScript.h"
 #include "ui_DialogProtoScript.h"
 
+#include "WheelGuard.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QScopedValueRollback>
@@ -12,6 +14,9 @@ DialogProtoScript::DialogProtoScript(QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::DialogProtoScript>())
 {
+    // Its spin and combo boxes take the wheel only once picked, also where
+    // the editor is used on its own.
+    installWheelGuard();
     ui->setupUi(this);
     for (int bit = 0; bit < FLAG_BITS; ++bit) {
         auto* box = new QCheckBox(QString::number(bit));

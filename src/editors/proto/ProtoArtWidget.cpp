@@ -1,6 +1,8 @@
 #include "ProtoArtWidget.h"
 #include "ui_ProtoArtWidget.h"
 
+#include "WheelGuard.h"
+
 #include <QEvent>
 #include <QScopedValueRollback>
 
@@ -10,6 +12,9 @@ ProtoArtWidget::ProtoArtWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ProtoArtWidget>())
 {
+    // Its spin and combo boxes take the wheel only once picked, also where
+    // the editor is used on its own.
+    installWheelGuard();
     ui->setupUi(this);
 }
 

@@ -1,6 +1,8 @@
 #include "ProtoDamagesWidget.h"
 #include "ui_ProtoDamagesWidget.h"
 
+#include "WheelGuard.h"
+
 #include <QEvent>
 #include <QScopedValueRollback>
 
@@ -12,6 +14,9 @@ ProtoDamagesWidget::ProtoDamagesWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ProtoDamagesWidget>())
 {
+    // Its spin and combo boxes take the wheel only once picked, also where
+    // the editor is used on its own.
+    installWheelGuard();
     ui->setupUi(this);
     checks = { ui->check1, ui->check2, ui->check3, ui->check4, ui->check5 };
     spins = { ui->spin1, ui->spin2, ui->spin3, ui->spin4, ui->spin5 };

@@ -57,7 +57,7 @@ ProtoWidget::ProtoWidget(QWidget* parent)
         fillCombos();
     }
     updateData();
-    setModified(false);
+    setEdits(Edits::None);
 }
 
 ProtoWidget::~ProtoWidget() = default;
@@ -121,10 +121,27 @@ void ProtoWidget::changeEvent(QEvent* event)
 
 bool ProtoWidget::loadProto(const std::string& path)
 {
-    proto.load(path);
+    std::string problem;
+    const bool loaded = proto.load(path, &problem) != 0;
+    // A refused file leaves the model empty, so the tab shows no file at all
+    // rather than the one before it.
     updateData();
-    setModified(false);
+    setEdits(Edits::None);
+    const QString name = QFile::decodeName(path.c_str());
+    if (!loaded)
+        warn(tr("Open Proto"), tr("The prototype %1 could not be opened.").arg(name), problem);
+    else if (!problem.empty())
+        warn(tr("Open Proto"),
+            tr("The prototype %1 is incomplete: the file ends before the layout of its item type does. "
+               "The missing fields are shown as zero, and a save writes them as zero.")
+                .arg(name),
+            problem);
     return true;
+}
+
+void ProtoWidget::warn(const QString& title, const QString& text, const std::string& diagnostic)
+{
+    QMessageBox::warning(this, title, text + QStringLiteral("\n\n") + QFile::decodeName(diagnostic.c_str()));
 }
 
 void ProtoWidget::showHeader()
@@ -164,20 +181,20 @@ void ProtoWidget::updateData()
 void ProtoWidget::updateControls()
 {
     const bool loaded = proto.isLoaded();
-    ui->buttonSave->setEnabled(loaded && modified);
+    ui->buttonSave->setEnabled(loaded && edits != Edits::None);
     ui->buttonSaveAs->setEnabled(loaded);
 }
 
-void ProtoWidget::setModified(bool value)
+void ProtoWidget::setEdits(Edits state)
 {
-    modified = value;
+    edits = state;
     updateControls();
 }
 
 void ProtoWidget::edited()
 {
     if (!updating)
-        setModified(true);
+        setEdits(Edits::Unsaved);
 }
 
 // Sub-editors send nothing while they are filled, so their edits need no
@@ -185,15 +202,17 @@ void ProtoWidget::edited()
 void ProtoWidget::subEditorEdited(const QWidget* editor)
 {
     editedSubEditors.insert(editor);
-    setModified(true);
+    setEdits(Edits::Unsaved);
 }
 
+// A failed save keeps the edits and the state of the form as they were.
 bool ProtoWidget::saveTo(const std::string& path)
 {
-    if (proto.save(path) != 0)
+    std::string problem;
+    if (proto.save(path, &problem) != 0)
         return true;
-    QMessageBox::warning(this, tr("Save Proto"),
-        tr("The prototype could not be saved to %1.").arg(QFile::decodeName(path.c_str())));
+    warn(tr("Save Proto"), tr("The prototype could not be saved to %1.").arg(QFile::decodeName(path.c_str())),
+        problem);
     return false;
 }
 
@@ -202,15 +221,16 @@ bool ProtoWidget::saveProto()
     return saveTo(proto.fileName);
 }
 
-// The form stays modified after a save, so Save stays enabled and saving
-// again collects and writes again.
+// Save stays enabled after a save, and saving again collects and writes
+// again; but the edits are in the file now.
 void ProtoWidget::on_buttonSave_clicked()
 {
     if (!proto.isLoaded())
         return;
-    if (modified)
+    if (edits != Edits::None)
         collectData();
-    saveProto();
+    if (saveProto())
+        setEdits(Edits::Saved);
 }
 
 void ProtoWidget::on_buttonSaveAs_clicked()
@@ -221,7 +241,9 @@ void ProtoWidget::on_buttonSaveAs_clicked()
     const QString path = QFileDialog::getSaveFileName(this, tr("Save Proto"), QString(), FILE_FILTER);
     if (path.isNull())
         return;
-    if (modified)
+    // The copy holds the edits, the loaded file does not: what the form holds
+    // against that file stays as it was.
+    if (edits != Edits::None)
         collectData();
     saveTo(QFile::encodeName(path).toStdString());
 }

@@ -33,11 +33,14 @@ public:
     ~ProtoWidget() override;
 
     // Loads the prototype and shows it, or the empty form when it cannot be
-    // read; unsaved edits are dropped without a question. Always true.
+    // read; unsaved edits are dropped without a question. A file that was
+    // refused, or ends before its layout does, is named in a message box with
+    // the model's diagnostic line. Always true.
     bool loadProto(const std::string& path);
 
-    // True while the form holds edits that no save has written.
-    bool isModified() const { return modified; }
+    // True while the form holds edits that no save has written to the loaded
+    // file.
+    bool isModified() const { return edits == Edits::Unsaved; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -124,6 +127,10 @@ private slots:
 
 private:
     enum class Direction { ToForm, FromForm };
+    // What the form holds against the loaded file: no edits; edits not saved
+    // to it; edits saved to it (Save stays enabled, and saving again
+    // collects and writes again).
+    enum class Edits { None, Unsaved, Saved };
     // The controls of the fields that static and movable objects share.
     struct ObjectControls {
         QSpinBox* internalIndex;
@@ -165,9 +172,11 @@ private:
 
     void edited();
     void subEditorEdited(const QWidget* editor);
-    void setModified(bool value);
+    // The one place the edit state changes; it refreshes the buttons.
+    void setEdits(Edits state);
     bool saveProto();
     bool saveTo(const std::string& path);
+    void warn(const QString& title, const QString& text, const std::string& diagnostic);
 
     std::unique_ptr<Ui::ProtoWidget> ui;
     HexWidget* hexUnknown1 = nullptr;
@@ -183,7 +192,7 @@ private:
     ProtoDamagesWidget* magickalResistancesWidget = nullptr;
     arcanum::Proto proto;
     bool updating = false;
-    bool modified = false;
+    Edits edits = Edits::None;
     // Sub-editors the user changed since the last refresh; only these are
     // written back, so a record nobody touched keeps its bytes as read.
     QSet<const QWidget*> editedSubEditors;

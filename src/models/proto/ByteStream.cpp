@@ -1,9 +1,11 @@
 #include "ByteStream.h"
 
+#include "WholeFile.h"
+
+#include <QFile>
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace arcanum {
 
@@ -13,14 +15,17 @@ ibytestream::ibytestream(std::string bytes)
 {
 }
 
-bool ibytestream::open(const std::string& path)
+bool ibytestream::open(const std::string& path, std::string* error)
 {
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open())
+    QByteArray whole;
+    QString reason;
+    if (!readWholeFile(
+            QFile::decodeName(QByteArray::fromStdString(path)), MAX_PROTO_FILE_SIZE, whole, &reason)) {
+        if (error)
+            *error = QFile::encodeName(reason).toStdString();
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return false;
+    }
+    bytes.assign(whole.constData(), std::size_t(whole.size()));
     position = 0;
     shortRead = false;
     refusal.clear();

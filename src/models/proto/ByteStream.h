@@ -31,8 +31,10 @@ public:
     ibytestream() = default;
     explicit ibytestream(std::string bytes);
 
-    // Reads the whole file in binary mode; false when it cannot be opened.
-    bool open(const std::string& path);
+    // Reads the whole file at once, refusing what is not a regular file or is
+    // larger than any prototype; false when it cannot be read, with one line
+    // naming the path in error (when given).
+    bool open(const std::string& path, std::string* error = nullptr);
     bool is_open() const { return opened; }
 
     void read(void* destination, std::size_t size);

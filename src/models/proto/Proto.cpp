@@ -1,31 +1,12 @@
 #include "Proto.h"
 
+#include "WholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <iostream>
 
 namespace arcanum {
-
-namespace {
-
-// Replaces the file only once every byte has reached a temporary file next to
-// it; where the folder does not allow a temporary file, writes in place.
-bool commitFile(const std::string& path, const std::string& bytes, bool& opened)
-{
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    file.setDirectWriteFallback(true);
-    opened = file.open(QIODevice::WriteOnly);
-    if (!opened)
-        return false;
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-} // namespace
 
 Proto::Proto()
     : diagnostics(&std::cout)
@@ -34,40 +15,54 @@ Proto::Proto()
 
 Proto::~Proto() = default;
 
-int Proto::fail(const std::string& line) const
+int Proto::report(const std::string& line, std::string* diagnostic) const
 {
     *diagnostics << line << std::endl;
+    if (diagnostic)
+        *diagnostic = line;
     return 0;
 }
 
-int Proto::load(const std::string& path)
+int Proto::load(const std::string& path, std::string* diagnostic)
 {
     clear();
     ibytestream in;
-    if (!in.open(path))
-        return fail("Proto::load() failed: can't open " + path);
-    return read(in, path);
+    std::string reason;
+    if (!in.open(path, &reason))
+        return report("Proto::load() failed: " + reason, diagnostic);
+    return read(in, path, diagnostic);
 }
 
-int Proto::read(ibytestream& in, const std::string& name)
+int Proto::read(ibytestream& in, const std::string& name, std::string* diagnostic)
 {
     clear();
+    if (diagnostic)
+        diagnostic->clear();
     std::uint32_t signature = 0;
     in.io(signature);
-    if (signature != PROTO_SIGNATURE)
-        return fail("Proto::load() failed: wrong signature.");
+    // A file of one to three bytes would otherwise make up the rest of the
+    // signature from zeros.
+    if (signature != PROTO_SIGNATURE || in.ranShort())
+        return report("Proto::load() failed: wrong signature.", diagnostic);
     in.io(unknown0, unknown1, itemIndex, unknown2, itemType);
     if (itemType > ITEM_TRAP) {
         fileName = name;
-        return fail("Read method unimplemented fot ItemType: " + std::to_string(std::int32_t(itemType)));
+        return report(
+            "Read method unimplemented fot ItemType: " + std::to_string(std::int32_t(itemType)), diagnostic);
     }
     data = createBody(itemType);
     if (data->read(in) == 0) {
         clear();
-        return fail("Proto::load() failed: " + in.refusalReason() + " in " + name);
+        return report("Proto::load() failed: " + in.refusalReason() + " in " + name, diagnostic);
     }
     trailing = in.rest();
     fileName = name;
+    // Still loaded, but a save would write the missing fields as zeros: the
+    // user has to hear of it.
+    if (in.ranShort())
+        report("Proto::load() incomplete: " + name + " ends after " + std::to_string(in.tell())
+                + " bytes, inside the layout of its item type; the fields past its end read as zero",
+            diagnostic);
     return 1;
 }
 
@@ -82,17 +77,19 @@ int Proto::write(obytestream& out) const
     return 1;
 }
 
-int Proto::save(const std::string& path) const
+int Proto::save(const std::string& path, std::string* diagnostic) const
 {
+    if (diagnostic)
+        diagnostic->clear();
     if (!data)
-        return fail("Proto::save() failed: no prototype body to write to " + path);
+        return report("Proto::save() failed: no prototype body to write to " + path, diagnostic);
     obytestream out;
     if (write(out) == 0)
-        return fail("Proto::save() failed: " + out.refusalReason() + " for " + path);
-    bool opened = false;
-    if (!commitFile(path, out.bytes(), opened))
-        return fail(
-            (opened ? "Proto::save() failed: can't write " : "Proto::save() failed: can't open ") + path);
+        return report("Proto::save() failed: " + out.refusalReason() + " for " + path, diagnostic);
+    QString error;
+    if (!saveWholeFile(QFile::decodeName(QByteArray::fromStdString(path)),
+            QByteArray::fromStdString(out.bytes()), &error))
+        return report("Proto::save() failed: " + QFile::encodeName(error).toStdString(), diagnostic);
     return 1;
 }
 

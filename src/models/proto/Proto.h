@@ -89,13 +89,17 @@ public:
     Proto(const Proto&) = delete;
     Proto& operator=(const Proto&) = delete;
 
-    // 1 on success, 0 on failure; replaces the whole content either way.
-    int load(const std::string& path);
+    // 1 on success, 0 on failure; replaces the whole content either way. A
+    // file that ends before its layout does still loads, its missing fields
+    // at zero, with a diagnostic line that says so. The line written, if any,
+    // also goes to diagnostic (when given), and nothing else is left there.
+    int load(const std::string& path, std::string* diagnostic = nullptr);
     // The same from bytes already in memory; name becomes fileName.
-    int read(ibytestream& in, const std::string& name);
-    // Writes through a temporary file and a rename, so a failed save leaves
-    // the old file as it was. 1 on success, 0 on failure; fileName is kept.
-    int save(const std::string& path) const;
+    int read(ibytestream& in, const std::string& name, std::string* diagnostic = nullptr);
+    // Builds the whole file first, then replaces the old one through a
+    // temporary file, so a failed save leaves it as it was. 1 on success, 0
+    // on failure, with the diagnostic line as for load; fileName is kept.
+    int save(const std::string& path, std::string* diagnostic = nullptr) const;
     // The whole file into memory; 0 when there is no body or a record cannot
     // be written consistently.
     int write(obytestream& out) const;
@@ -141,7 +145,8 @@ public:
 
 private:
     static std::unique_ptr<Data> createBody(ItemType type);
-    int fail(const std::string& line) const;
+    // Writes the line to diagnostics and to the caller's diagnostic; 0.
+    int report(const std::string& line, std::string* diagnostic) const;
 };
 
 } // namespace arcanum

@@ -1,5 +1,6 @@
 #include "HexWidget.h"
 #include "ModalAnswer.h"
+#include "Mounts.h"
 #include "Proto.h"
 #include "ProtoBytes.h"
 #include "ProtoDamagesWidget.h"
@@ -8,6 +9,7 @@
 #include "RealData.h"
 #include "TestFiles.h"
 #include "Warnings.h"
+#include "Wheel.h"
 #include "WidgetLookup.h"
 
 #include <QCheckBox>
@@ -18,12 +20,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
 #include <sstream>
+
+#include <sys/stat.h>
 
 using arcanum::Proto;
 
@@ -101,6 +107,25 @@ FormEdit chooseEntry(const char* name, int index)
     return [=](ProtoWidget& w) { child<QComboBox>(w, name)->setCurrentIndex(index); };
 }
 
+// Runs action, answering every message box it opens with OK; the texts of
+// those boxes, in the order they came.
+QStringList boxesDuring(const std::function<void()>& action)
+{
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&texts] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible()) {
+            texts << box->text();
+            box->accept();
+        }
+    });
+    poll.start();
+    action();
+    return texts;
+}
+
 } // namespace
 
 class TestProtoTab : public QObject {
@@ -110,7 +135,9 @@ private slots:
     void init();
     void startsEmpty();
     void formGroupsAndLabels();
-    void failedLoadShowsTheEmptyState();
+    void refusedLoadClearsTheTab_data();
+    void refusedLoadClearsTheTab();
+    void incompleteLoadStaysWithOneBox();
     void loadShowsTheGroupsOfTheItemType_data();
     void loadShowsTheGroupsOfTheItemType();
     void loadShowsTheStoredValues();
@@ -124,6 +151,10 @@ private slots:
     void valuesTheControlsCannotListAreKept();
     void failedSaveIsReported_data();
     void failedSaveIsReported();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void readOnlyFolderIsRefused();
+    void wheelScrollsTheFormInsteadOfChangingValues();
     void languageChangeKeepsTheHeader();
 
 private:
@@ -191,25 +222,76 @@ void TestProtoTab::formGroupsAndLabels()
     QVERIFY(qobject_cast<ProtoScriptsWidget*>(movable->itemAt(26, QFormLayout::SpanningRole)->widget()));
 }
 
-void TestProtoTab::failedLoadShowsTheEmptyState()
+void TestProtoTab::refusedLoadClearsTheTab_data()
 {
-    ProtoWidget widget;
-    load(widget, protoFile(Proto::ITEM_WEAPON, true));
-    child<QSpinBox>(widget, "movableWeight")->setValue(3);
-    QVERIFY(saveButton(widget)->isEnabled());
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("diagnostic");
+    QTest::newRow("missing") << "missing.pro"
+                             << "Proto::load() failed: Cannot open %1: No such file or directory";
+    QTest::newRow("3 bytes") << "three.pro"
+                             << "Proto::load() failed: wrong signature.";
+    QTest::newRow("item type 18") << "type18.pro"
+                                  << "Read method unimplemented fot ItemType: 18";
+    QTest::newRow("folder") << "folder.pro"
+                            << "Proto::load() failed: Cannot read %1: it is a folder";
+    QTest::newRow("FIFO") << "fifo.pro"
+                          << "Proto::load() failed: Cannot read %1: it is a FIFO";
+}
 
-    QVERIFY(widget.loadProto(localPath(dir->filePath("missing.pro"))));
+// One box names the file and the problem; the tab then shows no file at all,
+// not the one before, and has nothing to save.
+void TestProtoTab::refusedLoadClearsTheTab()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, diagnostic);
+    QVERIFY(writeFile(dir->filePath("three.pro"), QByteArray("\x77\0\0", 3)));
+    QVERIFY(writeFile(dir->filePath("type18.pro"), ProtoBytes().header(18).bytes + QByteArray(400, '\0')));
+    QVERIFY(QDir(dir->path()).mkdir("folder.pro"));
+    QVERIFY(::mkfifo(QFile::encodeName(dir->filePath("fifo.pro")).constData(), 0600) == 0);
+
+    ProtoWidget widget;
+    const QString before = load(widget, protoFile(Proto::ITEM_WEAPON, true));
+    child<QSpinBox>(widget, "movableWeight")->setValue(3);
+    QVERIFY(widget.isModified());
+
+    const QString path = dir->filePath(name);
+    const QStringList boxes = boxesDuring([&] { QVERIFY(widget.loadProto(localPath(path))); });
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].contains("The prototype " + path + " could not be opened.")
+            && boxes[0].contains(QString(diagnostic).replace("%1", path)),
+        qPrintable(boxes[0]));
     QCOMPARE(child<QLabel>(widget, "labelIndex")->text(), QString("No item"));
+    QCOMPARE(child<QLabel>(widget, "labelItemType")->text(), QString());
     QCOMPARE(visibleGroups(widget), QStringList());
     QVERIFY(!saveButton(widget)->isEnabled());
     QVERIFY(!saveAsButton(widget)->isEnabled());
+    QVERIFY(!widget.isModified());
     QTest::mouseClick(saveButton(widget), Qt::LeftButton);
-    QCOMPARE(testsupport::pendingAnswers(), 0);
+    QCOMPARE(readFile(before), protoFile(Proto::ITEM_WEAPON, true));
+}
 
-    // An item type the model does not know is empty too.
-    load(widget, ProtoBytes().header(18).bytes + QByteArray(400, '\0'));
-    QCOMPARE(child<QLabel>(widget, "labelIndex")->text(), QString("No item"));
-    QVERIFY(!saveAsButton(widget)->isEnabled());
+// Loaded as the format says, the missing fields at zero, but the user hears
+// that a save would write those zeros as values.
+void TestProtoTab::incompleteLoadStaysWithOneBox()
+{
+    const QByteArray whole = protoFile(Proto::ITEM_WEAPON, true);
+    ProtoWidget widget;
+    QString path;
+    const QStringList boxes = boxesDuring([&] { path = load(widget, whole.left(whole.size() - 20)); });
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].contains("The prototype " + path + " is incomplete")
+            && boxes[0].contains(
+                QString("Proto::load() incomplete: %1 ends after %2 bytes").arg(path).arg(whole.size() - 20)),
+        qPrintable(boxes[0]));
+    QCOMPARE(child<QLabel>(widget, "labelItemType")->text(), QString("Weapon"));
+    QCOMPARE(visibleGroups(widget), (QStringList { "movableGroup", "weaponGroup" }));
+    QCOMPARE(child<QSpinBox>(widget, "movableSound")->value(), sample::SOUND);
+    QVERIFY(!saveButton(widget)->isEnabled());
+    QVERIFY(saveAsButton(widget)->isEnabled());
+    QVERIFY(!widget.isModified());
+
+    // A whole file after it opens without a word.
+    QCOMPARE(boxesDuring([&] { load(widget, whole); }), QStringList());
 }
 
 void TestProtoTab::loadShowsTheGroupsOfTheItemType_data()
@@ -450,7 +532,8 @@ void TestProtoTab::saveAsWithoutEditsCopiesEveryByte()
 {
     QFETCH(QByteArray, file);
     ProtoWidget widget;
-    load(widget, file);
+    // Not one of them is incomplete.
+    QCOMPARE(boxesDuring([&] { load(widget, file); }), QStringList());
     const QString copy = dir->filePath("copy.pro");
     testsupport::answerFileDialog(copy);
     QTest::mouseClick(saveAsButton(widget), Qt::LeftButton);
@@ -471,11 +554,16 @@ void TestProtoTab::saveAsThenSaveWritesBothFiles()
     QCOMPARE(testsupport::pendingAnswers(), 0);
     QCOMPARE(readFile(path), original);
     QCOMPARE(readFile(copy), editedInModel(original, [](Proto& p) { p.asMovable()->worth = 1500; }));
+    // The loaded file does not hold the edit yet.
+    QVERIFY(widget.isModified());
 
     // The editor goes on with the file it loaded, not with the copy.
     QVERIFY(saveButton(widget)->isEnabled());
     child<QSpinBox>(widget, "movableManaStore")->setValue(-40);
     QTest::mouseClick(saveButton(widget), Qt::LeftButton);
+    // Every edit is in the loaded file now; Save stays enabled all the same.
+    QVERIFY(!widget.isModified());
+    QVERIFY(saveButton(widget)->isEnabled());
     QCOMPARE(readFile(copy), editedInModel(original, [](Proto& p) { p.asMovable()->worth = 1500; }));
     QCOMPARE(readFile(path), editedInModel(original, [](Proto& p) {
         p.asMovable()->worth = 1500;
@@ -484,6 +572,7 @@ void TestProtoTab::saveAsThenSaveWritesBothFiles()
 
     // Another prototype replaces unsaved edits without a question.
     child<QSpinBox>(widget, "movableWorth")->setValue(9);
+    QVERIFY(widget.isModified());
     load(widget, protoFile(Proto::ITEM_KEY, true), "key.pro");
     QVERIFY(!saveButton(widget)->isEnabled());
     QVERIFY(child<QSpinBox>(widget, "movableWorth")->value() != 9);
@@ -545,6 +634,7 @@ void TestProtoTab::failedSaveIsReported_data()
     QTest::newRow("save as") << true;
 }
 
+// As root, permissions stop nothing: the save goes below a regular file.
 void TestProtoTab::failedSaveIsReported()
 {
     QFETCH(bool, saveAs);
@@ -557,21 +647,127 @@ void TestProtoTab::failedSaveIsReported()
     QString kept = path;
     QString target = path;
     if (saveAs) {
-        // A file where the chosen path needs a folder.
         target = dir->filePath("folder/proto.pro/copy.pro");
         testsupport::answerFileDialog(target);
     } else {
-        // The folder was moved away while the prototype was open.
+        // The folder was moved away while the prototype was open, and a file
+        // took its name.
         QVERIFY(QDir(dir->path()).rename("folder", "moved"));
+        QVERIFY(writeFile(dir->filePath("folder"), "a file"));
         kept = dir->filePath("moved/proto.pro");
     }
     testsupport::answerMessageBox(QMessageBox::Ok);
     QTest::mouseClick(saveAs ? saveAsButton(widget) : saveButton(widget), Qt::LeftButton);
     QCOMPARE(testsupport::pendingAnswers(), 0);
-    QVERIFY2(
-        testsupport::lastMessageBoxText().contains(target), qPrintable(testsupport::lastMessageBoxText()));
+    const QString box = testsupport::lastMessageBoxText();
+    QVERIFY2(box.contains("The prototype could not be saved to " + target)
+            && box.contains("Proto::save() failed: Cannot save " + target + ": "),
+        qPrintable(box));
     QCOMPARE(readFile(kept), original);
     QVERIFY(!QFile::exists(target));
+    QVERIFY(saveButton(widget)->isEnabled());
+    QVERIFY(widget.isModified());
+    QCOMPARE(child<QSpinBox>(widget, "armorArmorClass")->value(), 12);
+}
+
+void TestProtoTab::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("save") << false;
+    QTest::newRow("save as over another prototype") << true;
+}
+
+// The disk fills up while the prototype is open: the box gives the reason
+// and the file keeps its old bytes.
+void TestProtoTab::fullDiskKeepsTheOldFile()
+{
+    QFETCH(bool, saveAs);
+    testsupport::SmallFilesystem disk;
+    TOMEWICK_REQUIRE_MOUNT(disk);
+    const QByteArray original = protoFile(Proto::ITEM_WEAPON, true);
+    const QString path = disk.filePath("weapon.pro");
+    const QString other = disk.filePath("other.pro");
+    QVERIFY(writeFile(path, original));
+    QVERIFY(writeFile(other, "the old bytes"));
+    ProtoWidget widget;
+    widget.loadProto(localPath(path));
+    child<QSpinBox>(widget, "weaponSpeed")->setValue(42);
+    QVERIFY(disk.fill());
+
+    if (saveAs)
+        testsupport::answerFileDialog(other);
+    testsupport::answerMessageBox(QMessageBox::Ok);
+    QTest::mouseClick(saveAs ? saveAsButton(widget) : saveButton(widget), Qt::LeftButton);
+    QCOMPARE(testsupport::pendingAnswers(), 0);
+    QVERIFY2(testsupport::lastMessageBoxText().contains("No space left on device"),
+        qPrintable(testsupport::lastMessageBoxText()));
+    QCOMPARE(readFile(path), original);
+    QCOMPARE(readFile(other), QByteArray("the old bytes"));
+    QVERIFY(widget.isModified());
+    QVERIFY(saveButton(widget)->isEnabled());
+}
+
+// A folder that takes no new file is named, with Save As as the way out; the
+// file is not written in place.
+void TestProtoTab::readOnlyFolderIsRefused()
+{
+    const QByteArray original = protoFile(Proto::ITEM_SCHEMATIC, true);
+    testsupport::ReadOnlyFolder folder("schematic.pro", original);
+    TOMEWICK_REQUIRE_MOUNT(folder);
+    ProtoWidget widget;
+    widget.loadProto(localPath(folder.filePath()));
+    child<QSpinBox>(widget, "schematicEndLine")->setValue(3);
+
+    testsupport::answerMessageBox(QMessageBox::Ok);
+    QTest::mouseClick(saveButton(widget), Qt::LeftButton);
+    QCOMPARE(testsupport::pendingAnswers(), 0);
+    const QString box = testsupport::lastMessageBoxText();
+    QVERIFY2(box.contains("the folder " + folder.folder()) && box.contains("Save As"), qPrintable(box));
+    QCOMPARE(readFile(folder.filePath()), original);
+    QVERIFY(widget.isModified());
+}
+
+// A wheel turn over a spin box or combo box the user did not pick scrolls the
+// form around it: no value changes and Save stays disabled. Once picked, the
+// control takes the wheel.
+void TestProtoTab::wheelScrollsTheFormInsteadOfChangingValues()
+{
+    ProtoWidget widget;
+    widget.resize(900, 500);
+    widget.show();
+    widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    load(widget, protoFile(Proto::ITEM_WEAPON, true));
+    // The user's focus is elsewhere, on Save As after a click for example.
+    saveAsButton(widget)->setFocus();
+    auto* area = child<QScrollArea>(widget, "scrollArea");
+    QScrollBar* scroll = area->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+
+    auto* damages = subEditor<ProtoDamagesWidget>(widget, "weaponGroup", 0);
+    const QList<QWidget*> controls { child<QSpinBox>(widget, "weaponToHit"),
+        child<QComboBox>(widget, "weaponAmmoType"), child<QSpinBox>(widget, "movableWeight"),
+        child<QComboBox>(widget, "movableMaterialCombo"), child<QSpinBox>(*damages, "spin1"),
+        child<QComboBox>(widget, "weaponCriticalMissMagic") };
+    for (QWidget* control : controls) {
+        area->ensureWidgetVisible(control);
+        auto* spin = qobject_cast<QSpinBox*>(control);
+        auto* combo = qobject_cast<QComboBox*>(control);
+        const int value = spin ? spin->value() : combo->currentIndex();
+        const int before = scroll->value();
+        testsupport::turnWheel(control, before == scroll->maximum() ? 1 : -1);
+        QCOMPARE(spin ? spin->value() : combo->currentIndex(), value);
+        QVERIFY2(scroll->value() != before, qPrintable(control->objectName()));
+    }
+    QVERIFY(!saveButton(widget)->isEnabled());
+    QVERIFY(!widget.isModified());
+
+    auto* toHit = child<QSpinBox>(widget, "weaponToHit");
+    area->ensureWidgetVisible(toHit);
+    toHit->setFocus();
+    const int value = toHit->value();
+    testsupport::turnWheel(toHit);
+    QCOMPARE(toHit->value(), value - 1);
     QVERIFY(saveButton(widget)->isEnabled());
 }
 

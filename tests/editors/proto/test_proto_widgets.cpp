@@ -6,6 +6,7 @@
 #include "ProtoDamagesWidget.h"
 #include "ProtoScriptsWidget.h"
 #include "Warnings.h"
+#include "Wheel.h"
 #include "WidgetLookup.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -106,6 +108,8 @@ private slots:
     void artNumberDecode_data();
     void artNumberDecode();
     void artNumberEditor();
+
+    void wheelLeavesValuesTheUserDidNotPick();
 };
 
 void TestProtoWidgets::hexCells_data()
@@ -610,6 +614,73 @@ void TestProtoWidgets::artNumberEditor()
     palette->setCurrentIndex(3);
     QCOMPARE(edits.count(), 2);
     QCOMPARE(widget.getArt(), 0x61FE0230u);
+}
+
+// Each sub-editor on its own, with nothing else in the program to guard its
+// controls: a wheel turn over a spin box or combo box that the user did not
+// pick changes nothing and reports no edit; once picked, it takes the wheel.
+void TestProtoWidgets::wheelLeavesValuesTheUserDidNotPick()
+{
+    ProtoDamagesWidget damages;
+    Proto::Damages record;
+    fillDamages(record, 0x3, { 5, -5 });
+    damages.setDamages(&record, "Minimal damages");
+    QSignalSpy damagesEdits(&damages, &ProtoDamagesWidget::beenEdited);
+
+    ProtoArtWidget art;
+    art.setArt(0x60060200u, "Weapon art", Proto::ITEM_WEAPON);
+    QSignalSpy artEdits(&art, &ProtoArtWidget::beenEdited);
+
+    DialogProtoScript dialog;
+    const Proto::ScriptArgs args = scriptArgs(77, { 1, 2, 3, 4 }, 0x10);
+    dialog.setArgs(args);
+
+    // Each window active in turn, the focus on a control that takes no value
+    // from the wheel, as after a click on it.
+    const QList<std::pair<QWidget*, QWidget*>> windows { { &damages, damagesRow(damages, 0) },
+        { &art, child<QCheckBox>(art, "check") }, { &dialog, dialog.findChildren<QPushButton*>().value(0) } };
+    const QList<QList<QWidget*>> controls { { damagesSpin(damages, 0), damagesSpin(damages, 1) },
+        { child<QSpinBox>(art, "spinImageOffset"), child<QComboBox>(art, "comboPalette") },
+        { child<QSpinBox>(dialog, "script"), child<QSpinBox>(dialog, "counter0"),
+            child<QSpinBox>(dialog, "counter3") } };
+    for (int i = 0; i < windows.size(); ++i) {
+        auto [window, focus] = windows[i];
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(focus);
+        focus->setFocus();
+        QVERIFY(focus->hasFocus());
+        for (QWidget* control : controls[i]) {
+            auto* spin = qobject_cast<QAbstractSpinBox*>(control);
+            auto* combo = qobject_cast<QComboBox*>(control);
+            const QString before = spin ? spin->text() : combo->currentText();
+            testsupport::turnWheel(control);
+            testsupport::turnWheel(control, 1);
+            QVERIFY2(
+                (spin ? spin->text() : combo->currentText()) == before, qPrintable(control->objectName()));
+            QVERIFY(focus->hasFocus());
+        }
+        window->hide();
+    }
+    QCOMPARE(damagesEdits.count(), 0);
+    QCOMPARE(artEdits.count(), 0);
+    QCOMPARE(art.getArt(), 0x60060200u);
+    Proto::Damages collected;
+    damages.getDamages(&collected);
+    QCOMPARE(collected.values[0], 5);
+    QCOMPARE(collected.values[1], -5);
+    QCOMPARE(dialog.getArgs().scriptIndex, 77u);
+    QCOMPARE(dialog.getArgs().counters, args.counters);
+
+    // Picked, a spin box takes the wheel as ever.
+    damages.show();
+    damages.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&damages));
+    damagesSpin(damages, 0)->setFocus();
+    testsupport::turnWheel(damagesSpin(damages, 0));
+    QCOMPARE(damagesSpin(damages, 0)->value(), 4);
+    QCOMPARE(damagesEdits.count(), 1);
 }
 
 QTEST_MAIN(TestProtoWidgets)

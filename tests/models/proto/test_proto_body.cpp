@@ -243,6 +243,12 @@ void TestProtoBody::truncatedFileReadsZeros()
     QCOMPARE(movable ? movable->hitPoints : loaded.proto.asStatic()->hitPoints, hitPoints);
     if (movable)
         QCOMPARE(movable->spellsManaStore, 0);
+    // Loaded all the same, but said to be incomplete.
+    QCOMPARE(QString::fromStdString(loaded.log.str()),
+        QString(
+            "Proto::load() incomplete: sample.pro ends after %1 bytes, inside the layout of its item type; "
+            "the fields past its end read as zero\n")
+            .arg(cut));
     // The save gives the whole layout: what the file held, then zeros.
     const QByteArray saved = written(loaded.proto);
     QCOMPARE(saved.size(), full.size());

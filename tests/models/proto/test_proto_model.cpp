@@ -1,8 +1,10 @@
+#include "Mounts.h"
 #include "Proto.h"
 #include "ProtoBytes.h"
 #include "RealData.h"
 #include "TestFiles.h"
 #include "Warnings.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,8 @@
 #include <QtTest>
 
 #include <sstream>
+
+#include <sys/stat.h>
 
 using arcanum::Proto;
 
@@ -40,6 +44,9 @@ private slots:
     void init();
     void refusedLoads_data();
     void refusedLoads();
+    void refusesWhatIsNotAPrototypeFile_data();
+    void refusesWhatIsNotAPrototypeFile();
+    void incompleteFileLoadsAndSaysSo();
     void failedLoadForgetsThePreviousPrototype();
     void headerOfPrototype();
     void accessorsFollowTheBodyClass_data();
@@ -47,6 +54,8 @@ private slots:
     void roundTripOnDiskEveryItemType();
     void saveWithoutBodyWritesNothing();
     void failedSaveKeepsTheOldFile();
+    void fullDiskKeepsTheOldFile();
+    void readOnlyFolderIsRefused();
     void pathBeyondLatin1();
     void everyFileRoundTrips_data();
     void everyFileRoundTrips();
@@ -68,8 +77,16 @@ void TestProtoModel::refusedLoads_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("diagnostic");
     QTest::addColumn<bool>("keepsName");
-    QTest::newRow("no such file") << QByteArray() << "Proto::load() failed: can't open %1\n" << false;
+    QTest::newRow("no such file") << QByteArray()
+                                  << "Proto::load() failed: Cannot open %1: No such file or directory\n"
+                                  << false;
     QTest::newRow("empty file") << QByteArray("") << "Proto::load() failed: wrong signature.\n" << false;
+    // Shorter than the signature: the missing bytes must not make it up.
+    QTest::newRow("1 byte") << QByteArray("\x77", 1) << "Proto::load() failed: wrong signature.\n" << false;
+    QTest::newRow("2 bytes") << QByteArray("\x77\0", 2) << "Proto::load() failed: wrong signature.\n"
+                             << false;
+    QTest::newRow("3 bytes") << QByteArray("\x77\0\0", 3) << "Proto::load() failed: wrong signature.\n"
+                             << false;
     QTest::newRow("signature 120") << QByteArray("\x78\0\0\0", 4) + protoFile(0, false).mid(4)
                                    << "Proto::load() failed: wrong signature.\n"
                                    << false;
@@ -95,6 +112,74 @@ void TestProtoModel::refusedLoads()
     QVERIFY(!model.proto.isLoaded());
     QVERIFY(!model.proto.data);
     QCOMPARE(QString::fromStdString(model.proto.fileName), keepsName ? name : QString());
+}
+
+void TestProtoModel::refusesWhatIsNotAPrototypeFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder") << "folder.pro"
+                            << "it is a folder";
+    QTest::newRow("FIFO, without waiting for a writer") << "fifo.pro"
+                                                        << "it is a FIFO";
+    QTest::newRow("sparse file above the limit")
+        << "sparse.pro"
+        << "16777217 bytes is more than this kind of file can hold (16777216)";
+}
+
+// Refused with one line before a byte is read: no exception, no wait, no
+// memory taken for a file no prototype can be.
+void TestProtoModel::refusesWhatIsNotAPrototypeFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(dir->path()).mkdir("folder.pro"));
+    QVERIFY(::mkfifo(QFile::encodeName(path("fifo.pro")).constData(), 0600) == 0);
+    QFile sparse(path("sparse.pro"));
+    QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.write(protoFile(Proto::ITEM_WALL, false)) == 377);
+    QVERIFY(sparse.resize(arcanum::MAX_PROTO_FILE_SIZE + 1));
+    sparse.close();
+
+    Model model;
+    std::string diagnostic = "old";
+    QCOMPARE(model.proto.load(localPath(path(name)), &diagnostic), 0);
+    QCOMPARE(model.lines(), "Proto::load() failed: Cannot read " + path(name) + ": " + reason + "\n");
+    QCOMPARE(QString::fromStdString(diagnostic) + "\n", model.lines());
+    QVERIFY(!model.proto.isLoaded());
+    QVERIFY(model.proto.fileName.empty());
+}
+
+// A file that ends before its layout does loads as the format says, the
+// missing fields at zero, and says so in one line that the caller gets too.
+void TestProtoModel::incompleteFileLoadsAndSaysSo()
+{
+    const QByteArray whole = protoFile(Proto::ITEM_ARMOR, false);
+    QVERIFY(writeFile(path("short.pro"), whole.left(whole.size() - 6)));
+    QVERIFY(writeFile(path("whole.pro"), whole));
+    Model model;
+    std::string diagnostic;
+    QCOMPARE(model.proto.load(localPath(path("short.pro")), &diagnostic), 1);
+    QVERIFY(model.proto.isLoaded());
+    const QString line
+        = QString("Proto::load() incomplete: %1 ends after %2 bytes, inside the layout of its item "
+                  "type; the fields past its end read as zero")
+              .arg(path("short.pro"))
+              .arg(whole.size() - 6);
+    QCOMPARE(QString::fromStdString(diagnostic), line);
+    QCOMPARE(model.lines(), line + "\n");
+
+    // Only the signature: a wall of zeros, incomplete.
+    QVERIFY(writeFile(path("signature.pro"), QByteArray("\x77\0\0\0", 4)));
+    QCOMPARE(model.proto.load(localPath(path("signature.pro")), &diagnostic), 1);
+    QVERIFY(model.proto.asWall());
+    QVERIFY(
+        QString::fromStdString(diagnostic).startsWith("Proto::load() incomplete: " + path("signature.pro")));
+
+    // A whole file leaves nothing behind from the load before.
+    model.log.str("");
+    QCOMPARE(model.proto.load(localPath(path("whole.pro")), &diagnostic), 1);
+    QCOMPARE(diagnostic, std::string());
+    QCOMPARE(model.lines(), QString());
 }
 
 void TestProtoModel::failedLoadForgetsThePreviousPrototype()
@@ -212,9 +297,45 @@ void TestProtoModel::failedSaveKeepsTheOldFile()
 
     model.log.str("");
     model.proto.asArmor()->armorResistances.count = 1;
-    const QString missing = path("no-such-folder/armor.pro");
-    QCOMPARE(model.proto.save(localPath(missing)), 0);
-    QCOMPARE(model.lines(), "Proto::save() failed: can't open " + missing + "\n");
+    // As root, permissions stop nothing; a path below a regular file fails for everyone.
+    const QString below = path("armor.pro/copy.pro");
+    std::string diagnostic;
+    QCOMPARE(model.proto.save(localPath(below), &diagnostic), 0);
+    QVERIFY2(model.lines().startsWith("Proto::save() failed: Cannot save " + below + ": "),
+        qPrintable(model.lines()));
+    QCOMPARE(QString::fromStdString(diagnostic) + "\n", model.lines());
+    QCOMPARE(readFile(path("armor.pro")), file);
+}
+
+// A full disk meets the last flush only: the old bytes stay.
+void TestProtoModel::fullDiskKeepsTheOldFile()
+{
+    testsupport::SmallFilesystem disk;
+    TOMEWICK_REQUIRE_MOUNT(disk);
+    const QByteArray file = protoFile(Proto::ITEM_WEAPON, true);
+    const QString name = disk.filePath("weapon.pro");
+    QVERIFY(writeFile(name, file));
+    Model model;
+    QCOMPARE(model.proto.load(localPath(name)), 1);
+    model.proto.asWeapon()->speed = 99;
+    QVERIFY(disk.fill());
+    QCOMPARE(model.proto.save(localPath(name)), 0);
+    QVERIFY2(model.lines().contains("No space left on device"), qPrintable(model.lines()));
+    QCOMPARE(readFile(name), file);
+}
+
+// A folder that takes no new file is refused rather than written in place.
+void TestProtoModel::readOnlyFolderIsRefused()
+{
+    const QByteArray file = protoFile(Proto::ITEM_KEY, true);
+    testsupport::ReadOnlyFolder folder("key.pro", file);
+    TOMEWICK_REQUIRE_MOUNT(folder);
+    Model model;
+    QCOMPARE(model.proto.load(localPath(folder.filePath())), 1);
+    QCOMPARE(model.proto.save(model.proto.fileName), 0);
+    QVERIFY2(model.lines().contains(folder.folder()) && model.lines().contains("Save As"),
+        qPrintable(model.lines()));
+    QCOMPARE(readFile(folder.filePath()), file);
 }
 
 void TestProtoModel::pathBeyondLatin1()

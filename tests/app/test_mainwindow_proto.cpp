@@ -1,0 +1,99 @@
+#include "MainWindow.h"
+#include "ModalAnswer.h"
+#include "Warnings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Prototypes chosen in the main window's list, as the user chooses them: a
+// damaged one is named in one message box, and a refused one leaves the Proto
+// tab showing no file.
+class TestMainWindowProto : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir workDir;
+    QString protoDir;
+
+private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
+    void initTestCase();
+    void damagedPrototypesAreNamedInOneBox();
+};
+
+void TestMainWindowProto::initTestCase()
+{
+    QVERIFY(workDir.isValid());
+    QVERIFY(QDir::setCurrent(workDir.path()));
+    const QString game = workDir.path() + "/game";
+    protoDir = game + "/data/proto/";
+    QVERIFY(QDir().mkpath(protoDir));
+    QFile sample(TOMEWICK_SAMPLE_DIR "/data/proto/006101 - Weapon.pro");
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QByteArray weapon = sample.readAll();
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(protoDir + name);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    };
+    write("a whole.pro", weapon);
+    write("b short.pro", weapon.left(weapon.size() - 30));
+    write("c three bytes.pro", weapon.left(3));
+    QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("Directories/BaseDir"), game);
+}
+
+void TestMainWindowProto::damagedPrototypesAreNamedInOneBox()
+{
+    MainWindow window;
+    auto* list = window.findChild<QListWidget*>("protoList");
+    auto* index = window.findChild<QLabel*>("labelIndex");
+    auto* type = window.findChild<QLabel*>("labelItemType");
+    auto* save = window.findChild<QWidget*>("tabProto")->findChild<QPushButton*>("buttonSave");
+    auto* saveAs = window.findChild<QWidget*>("tabProto")->findChild<QPushButton*>("buttonSaveAs");
+    auto* weaponGroup = window.findChild<QGroupBox*>("weaponGroup");
+    QCOMPARE(list->count(), 3);
+
+    // A whole prototype opens without a word (a box would wait here).
+    list->setCurrentRow(0);
+    QCOMPARE(type->text(), QStringLiteral("Weapon"));
+    QCOMPARE(index->text(), QStringLiteral("6101"));
+
+    // A short one stays open, with one box that says what a save would do.
+    testsupport::answerMessageBox(QMessageBox::Ok);
+    list->setCurrentRow(1);
+    QCOMPARE(testsupport::pendingAnswers(), 0);
+    QString box = testsupport::lastMessageBoxText();
+    QVERIFY2(
+        box.contains(protoDir + "b short.pro is incomplete") && box.contains("a save writes them as zero"),
+        qPrintable(box));
+    QCOMPARE(type->text(), QStringLiteral("Weapon"));
+    QVERIFY(!weaponGroup->isHidden());
+    QVERIFY(!save->isEnabled());
+    QVERIFY(saveAs->isEnabled());
+
+    // A refused one clears the tab: not the weapon before it, nothing to save.
+    testsupport::answerMessageBox(QMessageBox::Ok);
+    list->setCurrentRow(2);
+    QCOMPARE(testsupport::pendingAnswers(), 0);
+    box = testsupport::lastMessageBoxText();
+    QVERIFY2(box.contains(protoDir + "c three bytes.pro could not be opened")
+            && box.contains("Proto::load() failed: wrong signature."),
+        qPrintable(box));
+    QCOMPARE(index->text(), QStringLiteral("No item"));
+    QCOMPARE(type->text(), QString());
+    QVERIFY(weaponGroup->isHidden());
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!saveAs->isEnabled());
+
+    list->setCurrentRow(0);
+    QCOMPARE(type->text(), QStringLiteral("Weapon"));
+}
+
+QTEST_MAIN(TestMainWindowProto)
+#include "test_mainwindow_proto.moc"
