@@ -1,7 +1,9 @@
 #include "DialogueFile.h"
 #include "MesFixtures.h"
 #include "Mesfile.h"
+#include "Mounts.h"
 #include "RealData.h"
+#include "TextEncoding.h"
 #include "Warnings.h"
 
 #include <QTemporaryDir>
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using arcanum::DialogueFile;
 using arcanum::Mesfile;
@@ -22,6 +25,27 @@ namespace {
 QTextCodec* codec(const char* name)
 {
     return QTextCodec::codecForName(name);
+}
+
+// Every byte value in order, but those given.
+QByteArray allBytesBut(const QByteArray& left)
+{
+    QByteArray bytes;
+    for (int value = 0; value < 256; ++value) {
+        if (!left.contains(static_cast<char>(value)))
+            bytes += static_cast<char>(value);
+    }
+    return bytes;
+}
+
+// What save would write, or the reason it would refuse, for comparing.
+QByteArray encoded(const Mesfile& model, QTextCodec* textCodec)
+{
+    QByteArray bytes;
+    QString problem;
+    if (!model.encode(textCodec, bytes, &problem))
+        return "refused: " + problem.toUtf8();
+    return bytes;
 }
 
 } // namespace
@@ -38,9 +62,24 @@ private slots:
     void chunksStartAtBraceLines_data();
     void chunksStartAtBraceLines();
     void refusesMissingEmptyAndUnreadableFiles();
+    void refusesWhatIsNotAFile_data();
+    void refusesWhatIsNotAFile();
     void warnsAboutOtherEndingsButLoads();
     void failedSaveLeavesOldFile();
     void saveToDirectoryFails();
+    void saveUnderARegularFileFails_data();
+    void saveUnderARegularFileFails();
+    void saveOnFullDiskKeepsOldBytes_data();
+    void saveOnFullDiskKeepsOldBytes();
+    void fileNotReadExactlyIsNotSaved_data();
+    void fileNotReadExactlyIsNotSaved();
+    void rightEncodingChangesOnlyTheEditedLine();
+    void unwritableCharacterNamedWithItsLine_data();
+    void unwritableCharacterNamedWithItsLine();
+    void guessesTheFilesEncoding_data();
+    void guessesTheFilesEncoding();
+    void textsOutliveTheModel();
+    void reportsEntriesKeptAsWritten();
     void editsReachTheWriter();
     void itemIndexBeyondFirstWarns();
     void columnTitles_data();
@@ -162,9 +201,9 @@ void TestMesfile::roundTrip_data()
         << QByteArray("{1}{a}\r\n{2}{b}") << "UTF-8" << QByteArray("{1}{a}\r\n{2}{b}\r\n");
     QTest::newRow("UTF-8 byte-order mark dropped") << QByteArray("\xEF\xBB\xBF{1}{\xC3\xA9t\xC3\xA9}\r\n")
                                                    << "UTF-8" << QByteArray("{1}{\xC3\xA9t\xC3\xA9}\r\n");
-    QTest::newRow("UTF-16 mark overrides the chosen codec")
-        << QByteArray("\xFF\xFE{\0001\0}\0{\0\xE9\0}\0\r\0\n\0", 18) << "windows-1252"
-        << QByteArray("{1}{\xE9}\r\n");
+    QTest::newRow("UTF-16 mark with UTF-16 chosen, written without it")
+        << QByteArray("\xFF\xFE{\0001\0}\0{\0\xE9\0}\0\r\0\n\0", 18) << "UTF-16LE"
+        << QByteArray("{\0001\0}\0{\0\xE9\0}\0\r\0\n\0", 16);
     QTest::newRow("Windows-1251") << QByteArray("{1}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n{2}{\xC0\xE1\xE2}\r\n")
                                   << "windows-1251" << same;
     QTest::newRow("Windows-1252") << QByteArray("{1}{Caf\xE9 \x80 \xFC}\r\n") << "windows-1252" << same;
@@ -187,8 +226,10 @@ void TestMesfile::roundTrip_data()
         << QByteArray("{-5}{x}\r\n{-2147483648}{y}\r\n") << "UTF-8" << same;
     QTest::newRow("commentary only") << QByteArray("just text\r\nmore") << "UTF-8"
                                      << QByteArray("just text\r\nmore\r\n");
-    QTest::newRow("invalid UTF-8 becomes the replacement character")
-        << QByteArray("{1}{\xFF}\r\n") << "UTF-8" << QByteArray("{1}{\xEF\xBF\xBD}\r\n");
+    QTest::newRow("every byte through Latin-1")
+        << QByteArray("{1}{" + allBytesBut("\r\n{}") + "}\r\n") << "ISO-8859-1" << same;
+    QTest::newRow("every byte through windows-1252")
+        << QByteArray("{1}{" + allBytesBut("\r\n{}") + "}\r\n") << "windows-1252" << same;
 }
 
 void TestMesfile::roundTrip()
@@ -208,11 +249,12 @@ void TestMesfile::roundTrip()
     Mesfile model(path);
     QVERIFY(model.load(textCodec));
     QVERIFY(model.isLoaded());
+    QCOMPARE(model.getEncodingProblem(), QString());
     QVERIFY(model.save(path, textCodec));
     QCOMPARE(readFile(path), saved);
     // The saved form is stable: loading and saving it again changes nothing.
     QVERIFY(model.load(textCodec));
-    QCOMPARE(model.toBytes(textCodec), saved);
+    QCOMPARE(encoded(model, textCodec), saved);
 }
 
 void TestMesfile::chunksStartAtBraceLines_data()
@@ -268,11 +310,46 @@ void TestMesfile::refusesMissingEmptyAndUnreadableFiles()
     QVERIFY(!emptyModel.load(codec("UTF-8"))); // silently
     QVERIFY(!emptyModel.isLoaded());
 
+    QString error;
+    QVERIFY(!emptyModel.load(codec("UTF-8"), &error));
+    QCOMPARE(error, "Cannot read " + empty + ": the file is empty");
+}
+
+void TestMesfile::refusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    static QTemporaryDir dir;
     const QString folder = dir.filePath("folder.mes");
-    QVERIFY(QDir().mkdir(folder));
-    Mesfile folderModel(folder);
-    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for reading");
-    QVERIFY(!folderModel.load(codec("UTF-8")));
+    QDir().mkdir(folder);
+    const QString fifo = dir.filePath("fifo.mes");
+    ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+    QFile sparse(dir.filePath("sparse.mes"));
+    if (!sparse.open(QIODevice::WriteOnly) || !sparse.resize(qint64(1) << 30))
+        qFatal("cannot make a sparse file");
+    QTest::newRow("folder") << folder << "it is a folder";
+    QTest::newRow("FIFO, without waiting for a writer") << fifo << "it is a FIFO";
+    QTest::newRow("1 GiB sparse file") << sparse.fileName() << "1073741824 bytes is more than";
+    QTest::newRow("endless device") << "/dev/zero"
+                                    << "it is a device";
+}
+
+void TestMesfile::refusesWhatIsNotAFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    for (bool dialogue : { false, true }) {
+        const std::unique_ptr<Mesfile> model(dialogue ? new DialogueFile(path) : new Mesfile(path));
+        const QString line
+            = "^Cannot read " + QRegularExpression::escape(path) + ": " + QRegularExpression::escape(reason);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(line));
+        QString error;
+        QVERIFY(!model->load(codec("UTF-8"), &error));
+        QVERIFY2(QRegularExpression(line).match(error).hasMatch(), qPrintable(error));
+        QVERIFY(!error.contains('\n'));
+        QCOMPARE(model->getEntryCount(), 0);
+        QVERIFY(!model->isLoaded());
+    }
 }
 
 void TestMesfile::warnsAboutOtherEndingsButLoads()
@@ -303,7 +380,7 @@ void TestMesfile::failedSaveLeavesOldFile()
     rlimit limited = saved;
     limited.rlim_cur = 4096;
     QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Mesfile::save\\(\\): .*old\\.mes"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot save .*old\\.mes: "));
     const bool written = model.save(path, codec("UTF-8"));
     setrlimit(RLIMIT_FSIZE, &saved);
 
@@ -317,9 +394,239 @@ void TestMesfile::saveToDirectoryFails()
     QTemporaryDir dir;
     Mesfile model;
     QVERIFY(model.read("{1}{a}\r\n", codec("UTF-8")));
-    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for writing");
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(dir.path())));
     QVERIFY(!model.save(dir.path(), codec("UTF-8")));
     QVERIFY(QFileInfo(dir.path()).isDir());
+}
+
+void TestMesfile::saveUnderARegularFileFails_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("message file") << "a.mes";
+    QTest::newRow("old-style dialogue table") << "a.dlg";
+}
+
+void TestMesfile::saveUnderARegularFileFails()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain");
+    QVERIFY(writeFile(plain, "not a folder"));
+    const QString path = plain + "/" + name;
+    const std::unique_ptr<Mesfile> model(Mesfile::getInstance(path));
+    QVERIFY(model->read("{1}{a}{}{}{}{}{}\r\n", codec("UTF-8")));
+    QString error;
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(path) + ": "));
+    QVERIFY(!model->save(path, codec("UTF-8"), &error));
+    QVERIFY2(error.startsWith("Cannot save " + path + ": "), qPrintable(error));
+    QCOMPARE(readFile(plain), QByteArray("not a folder"));
+}
+
+void TestMesfile::saveOnFullDiskKeepsOldBytes_data()
+{
+    saveUnderARegularFileFails_data();
+}
+
+void TestMesfile::saveOnFullDiskKeepsOldBytes()
+{
+    QFETCH(QString, name);
+    testsupport::SmallFilesystem disk;
+    TOMEWICK_REQUIRE_MOUNT(disk);
+    const QString path = disk.filePath(name);
+    const QByteArray old = "{1}{old}{}{}{}{}{}\r\n";
+    QVERIFY(writeFile(path, old));
+    const std::unique_ptr<Mesfile> model(Mesfile::getInstance(path));
+    QVERIFY(model->load(codec("UTF-8")));
+    // Under 16 KB, the size at which a full disk used to leave an empty file.
+    model->entries[0]->setItemAt(0, QString(8000, 'x'));
+    QVERIFY(disk.fill());
+
+    QString error;
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(path)));
+    QVERIFY(!model->save(path, codec("UTF-8"), &error));
+    QVERIFY2(error.startsWith("Cannot save " + path + ": "), qPrintable(error));
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(model->entries[0]->getItemAt(0), QString(8000, 'x'));
+}
+
+void TestMesfile::fileNotReadExactlyIsNotSaved_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("codecName");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("likely");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("Windows-1252 read as UTF-8")
+        << QByteArray("{1}{plain}\r\n{2}{Caf\xE9}\r\n") << "UTF-8"
+        << "line 2: byte 0xE9 cannot be read as UTF-8"
+        << "windows-1252" << QString("Caf") + QChar::ReplacementCharacter;
+    QTest::newRow("cut in a character") << QByteArray("{1}{\xC3\xA9}\r\n{2}{x}\xC3") << "UTF-8"
+                                        << "line 2: byte 0xC3 cannot be read as UTF-8"
+                                        << "windows-1252" << QString("x");
+    QTest::newRow("UTF-16 mark, UTF-8 chosen")
+        << QByteArray("\xFF\xFE{\0001\0}\0{\0\xE9\0}\0\r\0\n\0", 18) << "UTF-8"
+        << "line 1: the file begins with the byte-order mark of UTF-16LE, not UTF-8"
+        << "UTF-16LE" << QString::fromUtf8("é");
+    QTest::newRow("UTF-8 mark, windows-1252 chosen")
+        << QByteArray("\xEF\xBB\xBF{1}{\xC3\xA9}\r\n") << "windows-1252"
+        << "line 1: the file begins with the byte-order mark of UTF-8, "
+           "not windows-1252"
+        << "UTF-8" << QString::fromUtf8("é");
+}
+
+void TestMesfile::fileNotReadExactlyIsNotSaved()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, codecName);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("other.mes");
+    QVERIFY(writeFile(path, input));
+    Mesfile model(path);
+    QVERIFY(model.load(codec(codecName.toLatin1())));
+    QCOMPARE(model.getEncodingProblem(), problem);
+    QTEST(model.getLikelyEncoding(), "likely");
+    QTEST(model.entries.back()->getItemAt(0), "shown");
+
+    // Nothing is written, edited or not: the replacement characters would
+    // change bytes nobody touched.
+    model.entries[0]->setItemAt(0, "edited");
+    QString error;
+    const QString expected = "Cannot save " + path + ": the file was not read exactly (" + problem
+        + "); saving it would change what nobody edited";
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(expected));
+    QVERIFY(!model.save(path, codec(codecName.toLatin1()), &error));
+    QCOMPARE(error, expected);
+    QCOMPARE(readFile(path), input);
+}
+
+void TestMesfile::rightEncodingChangesOnlyTheEditedLine()
+{
+    const QByteArray input("// Stra\xDF"
+                           "e\r\n{1}{Caf\xE9 \x80 5}\r\n{2}{\xFC"
+                           "ber}  // \xA0x\r\n{3}{\x93quoted\x94}\r\n");
+    Mesfile model;
+    QVERIFY(model.read(input, codec("windows-1252")));
+    QCOMPARE(model.getEncodingProblem(), QString());
+    QCOMPARE(model.entries[0]->getItemAt(0), QString::fromUtf8("Café € 5"));
+    model.entries[1]->setItemAt(0, QString::fromUtf8("Übermorgen"));
+    QByteArray expected = input;
+    expected.replace("{2}{\xFC"
+                     "ber}",
+        "{2}{\xDC"
+        "bermorgen}");
+    QCOMPARE(encoded(model, codec("windows-1252")), expected);
+}
+
+void TestMesfile::unwritableCharacterNamedWithItsLine_data()
+{
+    QTest::addColumn<QString>("codecName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("Greek in windows-1252")
+        << "windows-1252" << QString::fromUtf8("x Ω y")
+        << QString::fromUtf8("line 3: 'Ω' U+03A9 cannot be written in windows-1252");
+    QTest::newRow("euro in Latin-1") << "ISO-8859-1" << QString::fromUtf8("5 €")
+                                     << QString::fromUtf8(
+                                            "line 3: '€' U+20AC cannot be written in ISO-8859-1");
+    QTest::newRow("percent sign kept")
+        << "windows-1252" << QString::fromUtf8("100% ✓")
+        << QString::fromUtf8("line 3: '✓' U+2713 cannot be written in windows-1252");
+    QTest::newRow("lone surrogate in UTF-8") << "UTF-8" << QString("a") + QChar(0xD800) + "b"
+                                             << "line 3: U+D800 cannot be written in UTF-8";
+}
+
+void TestMesfile::unwritableCharacterNamedWithItsLine()
+{
+    QFETCH(QString, codecName);
+    QFETCH(QString, typed);
+    Mesfile model;
+    QVERIFY(model.read("// head\r\n{1}{a}\r\n{2}{b}\r\n", codec(codecName.toLatin1())));
+    model.entries[1]->setItemAt(0, typed);
+    QByteArray bytes = "untouched";
+    QString problem;
+    QVERIFY(!model.encode(codec(codecName.toLatin1()), bytes, &problem));
+    QTEST(problem, "problem");
+    QVERIFY(bytes.isEmpty());
+}
+
+void TestMesfile::guessesTheFilesEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("likely");
+    QTest::newRow("UTF-8") << QByteArray("{1}{Caf\xC3\xA9}\r\n") << QByteArray("UTF-8");
+    QTest::newRow("UTF-16 mark") << QByteArray("\xFF\xFE{\0", 4) << QByteArray("UTF-16LE");
+    QTest::newRow("German") << QByteArray("{1}{Gr\xF6\xDF"
+                                          "e und \xDC"
+                                          "bermut}\r\n")
+                            << QByteArray("windows-1252");
+    QTest::newRow("French") << QByteArray("{1}{\xC9l\xE8ve \xE0 l'\xE9"
+                                          "cole, \xAB"
+                                          "ma\xEEtre\xBB}\r\n")
+                            << QByteArray("windows-1252");
+    QTest::newRow("Spanish") << QByteArray("{1}{\xBFQu\xE9 pasa, se\xF1or? \xA1"
+                                           "Ad\xF3nde!}\r\n")
+                             << QByteArray("windows-1252");
+    QTest::newRow("Russian") << QByteArray(
+        "{1}{\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0 \xE8 \xE4\xF0\xF3\xE7\xFC\xFF}\r\n")
+                             << QByteArray("windows-1251");
+    QTest::newRow("Polish") << QByteArray("{1}{Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1}\r\n")
+                            << QByteArray("windows-1250");
+}
+
+void TestMesfile::guessesTheFilesEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QTEST(arcanum::textencoding::guess(bytes), "likely");
+}
+
+void TestMesfile::textsOutliveTheModel()
+{
+    QString item, comment, raw;
+    {
+        Mesfile model;
+        QVERIFY(model.read("{1}{first} one\r\n{2}{second}\r\n{x}{broken}\r\n", codec("UTF-8")));
+        item = model.entries[0]->getItemAt(0);
+        comment = model.entries[0]->getComment();
+        raw = model.entries[2]->getLine();
+        // A copy changed on its own leaves the model's text alone.
+        QString changed = model.entries[1]->getItemAt(0);
+        changed.append(" and more");
+        changed[0] = 'S';
+        QCOMPARE(model.entries[1]->getItemAt(0), QString("second"));
+        QCOMPARE(changed, QString("Second and more"));
+    }
+    QCOMPARE(item, QString("first"));
+    QCOMPARE(comment, QString(" one"));
+    QCOMPARE(raw, QString("{x}{broken}\n"));
+    // The characters of every kept text end as a QString's do.
+    QCOMPARE(item.utf16()[item.size()], u'\0');
+    QCOMPARE(comment.utf16()[comment.size()], u'\0');
+    item.append('!');
+    QCOMPARE(item, QString("first!"));
+}
+
+void TestMesfile::reportsEntriesKeptAsWritten()
+{
+    Mesfile model;
+    QVERIFY(model.read("// head\r\n// more\r\n{1}{a\r\nspanning}\r\n// remark\r\n{x}{b}\r\n{3}{c}\r\n{4}\r\n",
+        codec("UTF-8")));
+    int first = -2;
+    QCOMPARE(model.countInvalidEntries(&first), 2);
+    QCOMPARE(first, 1);
+    QCOMPARE(model.lineOfEntry(0), 3);
+    QCOMPARE(model.lineOfEntry(first), 6);
+    QCOMPARE(model.lineOfEntry(3), 8);
+    QCOMPARE(model.entries[first]->getValidationError(), QString("Index could not be parsed"));
+
+    Mesfile sound;
+    QVERIFY(sound.read("{1}{a}\r\n", codec("UTF-8")));
+    QCOMPARE(sound.countInvalidEntries(&first), 0);
+    QCOMPARE(first, -1);
 }
 
 void TestMesfile::editsReachTheWriter()
@@ -334,11 +641,11 @@ void TestMesfile::editsReachTheWriter()
     model.entries[1]->setItemAt(0, "ignored"); // an entry that failed keeps its raw text
     model.entries[2]->setItemAt(0, "x}y"); // written as typed
     QVERIFY(!model.entries[1]->isValid());
-    QCOMPARE(model.toBytes(codec("UTF-8")),
+    QCOMPARE(encoded(model, codec("UTF-8")),
         QByteArray("new head\r\n{-7}{edited} new\r\n{x}{broken}\r\n{3}{x}y}\r\n"));
 
     Mesfile reread;
-    QVERIFY(reread.read(model.toBytes(codec("UTF-8")), codec("UTF-8")));
+    QVERIFY(reread.read(encoded(model, codec("UTF-8")), codec("UTF-8")));
     QCOMPARE(reread.entries[2]->getItemAt(0), QString("x"));
     QCOMPARE(reread.entries[2]->getComment(), QString("y}"));
     QCOMPARE(reread.entries[0]->getMesIndex(), unsigned(-7));
