@@ -1,6 +1,7 @@
 #include "MesFixtures.h"
 #include "MesWidget.h"
 #include "ModalAnswer.h"
+#include "Mounts.h"
 #include "RealData.h"
 #include "Warnings.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,16 +60,32 @@ private slots:
     void tableEditReachesModel();
     void itemViewEditReachesModel();
     void typingBeforeChoosingACellChangesNothing();
+    void clickChangesNothing();
+    void typingKeepsWhatWasNotTyped();
+    void commentaryKeepsWhatWasNotTyped();
     void encodingChangeRereadsFile();
+    void encodingChangeWithEditsAsks_data();
+    void encodingChangeWithEditsAsks();
+    void encodingThatReadsNothingIsNotTaken();
+    void fileInAnotherCodePage();
+    void encodingSelectorSortedAndTypable();
+    void encodingSelectorFilledWhenFirstShown();
     void saveAsksAndWrites_data();
     void saveAsksAndWrites();
+    void failedSaveReportsAndKeepsEdits_data();
     void failedSaveReportsAndKeepsEdits();
+    void saveOnFullDiskKeepsOldBytes_data();
+    void saveOnFullDiskKeepsOldBytes();
     void failedSaveAsKeepsEdits();
+    void unwritableCharacterShownWithItsLine();
     void cancelledSaveAsCommitsOnly();
     void saveAsBeforeAnyFile();
     void reloadAsks_data();
     void reloadAsks();
-    void reloadOfVanishedFileStaysEnabled();
+    void reloadOfVanishedFileClearsTab();
+    void refusedFileClearsTab_data();
+    void refusedFileClearsTab();
+    void entriesKeptAsWrittenGiveANotice();
     void negativeNumbersSurviveShowing();
     void shortDialogueLineShowsEmptyCells();
     void realDataSurvivesShowingAndSaving_data();
@@ -157,9 +175,10 @@ void TestMesWidget::startsEmptyWithOnlySaveAs()
              "completeLine", "saveButton", "reloadButton" })
         QVERIFY2(!widget->findChild<QWidget*>(name)->isEnabled(), name);
     QCOMPARE(encodingSelect->currentText(), QString("UTF-8"));
-    QCOMPARE(encodingSelect->count(), MesWidget::encodingList.size());
+    QCOMPARE(encodingSelect->count(), MesWidget::encodingList().size());
     for (const QByteArray& name : QTextCodec::availableCodecs())
-        QVERIFY2(MesWidget::encodingList.contains(name) || !QTextCodec::codecForName(name), name.constData());
+        QVERIFY2(
+            MesWidget::encodingList().contains(name) || !QTextCodec::codecForName(name), name.constData());
     for (const char* name : { "UTF-8", "windows-1251", "windows-1252", "ISO-8859-1" })
         QVERIFY(encodingSelect->findText(name) >= 0);
 }
@@ -270,22 +289,235 @@ void TestMesWidget::typingBeforeChoosingACellChangesNothing()
     QVERIFY(!saveButton->isEnabled());
 }
 
+void TestMesWidget::clickChangesNothing()
+{
+    // A no-break space, a line separator and a paragraph separator in an
+    // item, a no-break space in a comment.
+    const QByteArray bytes("{1}{a\xC2\xA0"
+                           "b\xE2\x80\xA8"
+                           "c\xE2\x80\xA9"
+                           "d} n\xC2\xA0"
+                           "b\r\n{2}{plain}\r\n");
+    const QString path = fixture("odd.mes", bytes);
+    widget->loadMes(path);
+    const QString item = QString::fromUtf8("a\u00A0b\u2028c\u2029d");
+    for (const auto& [row, column] : { std::pair(0, 1), std::pair(0, 2), std::pair(1, 1), std::pair(0, 1) })
+        clickCell(row, column);
+    QCOMPARE(table->item(0, 1)->text(), item);
+    QCOMPARE(table->item(0, 2)->text(), QString::fromUtf8(" n\u00A0b"));
+    QCOMPARE(completeLine->text(), QString::fromUtf8("{1}{a\u00A0b\u2028c\u2029d} n\u00A0b\n"));
+    QVERIFY(!saveButton->isEnabled());
+    QVERIFY(!widget->isModified());
+
+    const QString copy = dir->filePath("copy.mes");
+    saveAs(copy);
+    QCOMPARE(readFile(copy), bytes);
+}
+
+void TestMesWidget::typingKeepsWhatWasNotTyped()
+{
+    widget->loadMes(fixture("odd.mes",
+        "{1}{a\xC2\xA0"
+        "b\xE2\x80\xA8"
+        "c\xE2\x80\xA9"
+        "d}\r\n"));
+    clickCell(0, 1);
+    itemView->moveCursor(QTextCursor::End);
+    QTest::keyClicks(itemView, "!");
+    QTest::keyClick(itemView, Qt::Key_Return);
+    QTest::keyClicks(itemView, "e");
+    QCOMPARE(table->item(0, 1)->text(), QString::fromUtf8("a\u00A0b\u2028c\u2029d!\ne"));
+    itemView->moveCursor(QTextCursor::Start);
+    QTest::keyClick(itemView, Qt::Key_Delete);
+    QCOMPARE(table->item(0, 1)->text(), QString::fromUtf8("\u00A0b\u2028c\u2029d!\ne"));
+    QVERIFY(saveButton->isEnabled());
+}
+
+void TestMesWidget::commentaryKeepsWhatWasNotTyped()
+{
+    widget->loadMes(fixture("head.mes",
+        "// Caf\xC2\xA0"
+        "e\xE2\x80\xA8"
+        "x\r\n{1}{a}\r\n"));
+    auto* commentary = widget->findChild<QPlainTextEdit*>("editCommentary");
+    commentary->setFocus();
+    commentary->moveCursor(QTextCursor::End);
+    QTest::keyClicks(commentary, "y");
+    QVERIFY(saveButton->isEnabled());
+    const QString copy = dir->filePath("copy.mes");
+    saveAs(copy);
+    QCOMPARE(readFile(copy),
+        QByteArray("// Caf\xC2\xA0"
+                   "e\xE2\x80\xA8"
+                   "x\r\ny\r\n{1}{a}\r\n"));
+}
+
 void TestMesWidget::encodingChangeRereadsFile()
 {
-    widget->loadMes(fixture("ru.mes", "{1}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n"));
+    const QString path = fixture("ru.mes", "{1}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n");
+    const QStringList warned = testsupport::modalsDuring([&] { widget->loadMes(path); });
+    QCOMPARE(warned.size(), 1);
+    QVERIFY2(warned[0].contains("likely windows-1251"), qPrintable(warned[0]));
     QCOMPARE(table->item(0, 1)->text(), QString(6, QChar::ReplacementCharacter));
-    editCell(0, 2, "unsaved");
-    QVERIFY(saveButton->isEnabled());
+    QVERIFY(!saveButton->isEnabled());
 
-    encodingSelect->setCurrentText("windows-1251");
+    // Nothing to lose: no question.
+    const QStringList asked
+        = testsupport::modalsDuring([this] { encodingSelect->setCurrentText("windows-1251"); });
+    QCOMPARE(asked, QStringList());
     QCOMPARE(table->item(0, 1)->text(), QString::fromUtf8("Привет"));
-    QCOMPARE(table->item(0, 2)->text(), QString()); // unsaved edits are gone, without a question
     QVERIFY(!saveButton->isEnabled());
 
     // Saving uses the chosen encoding too.
     const QString copy = dir->filePath("copy.mes");
     saveAs(copy);
     QCOMPARE(readFile(copy), QByteArray("{1}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n"));
+}
+
+void TestMesWidget::encodingChangeWithEditsAsks_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestMesWidget::encodingChangeWithEditsAsks()
+{
+    QFETCH(bool, yes);
+    const QString path = fixture("a.mes", "{1}{Hello}\r\n");
+    widget->loadMes(path);
+    editCell(0, 1, "Changed");
+
+    testsupport::answerMessageBox(yes ? QMessageBox::Yes : QMessageBox::No);
+    encodingSelect->setCurrentText("windows-1251");
+    QCOMPARE(testsupport::lastMessageBoxText(), QString("Really reload? You will lose all changes made"));
+    QCOMPARE(encodingSelect->currentText(), yes ? QString("windows-1251") : QString("UTF-8"));
+    QCOMPARE(table->item(0, 1)->text(), yes ? QString("Hello") : QString("Changed"));
+    QCOMPARE(widget->isModified(), !yes);
+    QCOMPARE(saveButton->isEnabled(), !yes);
+    QCOMPARE(readFile(path), QByteArray("{1}{Hello}\r\n"));
+    if (!yes) {
+        // Still saved in the encoding shown.
+        testsupport::answerMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(saveButton, Qt::LeftButton);
+        QCOMPARE(readFile(path), QByteArray("{1}{Changed}\r\n"));
+    }
+}
+
+void TestMesWidget::encodingThatReadsNothingIsNotTaken()
+{
+    const QString path = fixture("a.mes", "{1}{Hello}\r\n");
+    widget->loadMes(path);
+    QCOMPARE(
+        testsupport::modalsDuring([this] { encodingSelect->setCurrentText("UTF-16LE"); }), QStringList());
+    auto* warning = widget->findChild<QLabel*>("encodingWarning");
+    QVERIFY(warning->isVisible());
+    QCOMPARE(warning->text(),
+        "Could not open " + path + " as UTF-16LE: no line begins with '{'. The encoding stays UTF-8.");
+    QCOMPARE(encodingSelect->currentText(), QString("UTF-8"));
+    QCOMPARE(table->item(0, 1)->text(), QString("Hello"));
+    // Saved as it was read.
+    editCell(0, 1, "Hi");
+    testsupport::answerMessageBox(QMessageBox::Yes);
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    QCOMPARE(readFile(path), QByteArray("{1}{Hi}\r\n"));
+}
+
+void TestMesWidget::fileInAnotherCodePage()
+{
+    const QByteArray bytes("// Windows-1252\r\n{1}{Caf\xE9}\r\n{2}{\x93"
+                           "Gr\xFC\xDF"
+                           "e\x94}\r\n{3}{plain}\r\n");
+    const QString path = fixture("western.mes", bytes);
+    const QStringList told = testsupport::modalsDuring([&] { widget->loadMes(path); });
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].startsWith(
+                 path + " cannot be read exactly as UTF-8:\nline 2: byte 0xE9 cannot be read as UTF-8"),
+        qPrintable(told[0]));
+    QVERIFY2(told[0].contains("likely windows-1252"), qPrintable(told[0]));
+    auto* warning = widget->findChild<QLabel*>("encodingWarning");
+    QVERIFY(warning->isVisible());
+    QVERIFY(warning->text().contains("windows-1252"));
+
+    // Edited and saved in UTF-8: refused, the file as it was.
+    editCell(2, 1, "edited");
+    answerTwoMessageBoxes(QMessageBox::Yes, QMessageBox::Ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot save .*not read exactly"));
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    QVERIFY2(testsupport::lastMessageBoxText().contains("line 2: byte 0xE9 cannot be read as UTF-8"),
+        qPrintable(testsupport::lastMessageBoxText()));
+    QCOMPARE(readFile(path), bytes);
+    QVERIFY(widget->isModified());
+
+    // Read in its own code page: nothing to warn about, and a save changes
+    // the bytes of the edited line alone.
+    testsupport::answerMessageBox(QMessageBox::Yes);
+    QCOMPARE(testsupport::modalsDuring([this] { encodingSelect->setCurrentText("windows-1252"); }).size(), 0);
+    QCOMPARE(testsupport::lastMessageBoxText(), QString("Really reload? You will lose all changes made"));
+    QVERIFY(!warning->isVisible());
+    QCOMPARE(table->item(1, 1)->text(), QString::fromUtf8("“Grüße”"));
+    // Typed as a paste would bring it: the key helper takes ASCII only.
+    table->item(0, 1)->setText(QString::fromUtf8("Café au lait"));
+    testsupport::answerMessageBox(QMessageBox::Yes);
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    QByteArray expected = bytes;
+    expected.replace("{1}{Caf\xE9}", "{1}{Caf\xE9 au lait}");
+    QCOMPARE(readFile(path), expected);
+    QVERIFY(!widget->isModified());
+}
+
+void TestMesWidget::encodingSelectorSortedAndTypable()
+{
+    QStringList names;
+    for (int i = 0; i < encodingSelect->count(); ++i)
+        names << encodingSelect->itemText(i);
+    for (int i = 1; i < names.size(); ++i)
+        QVERIFY2(names[i - 1].compare(names[i], Qt::CaseInsensitive) <= 0 && names[i - 1] != names[i],
+            qPrintable(names[i - 1] + " before " + names[i]));
+
+    widget->loadMes(fixture("a.mes", "{1}{Hello}\r\n"));
+    encodingSelect->setFocus();
+    QTest::keyClicks(encodingSelect, "windows-1252");
+    QCOMPARE(encodingSelect->currentText(), QString("windows-1252"));
+    QCOMPARE(table->item(0, 1)->text(), QString("Hello"));
+}
+
+void TestMesWidget::encodingSelectorFilledWhenFirstShown()
+{
+    // As wide as a selector that held every name from the start, before it
+    // is shown (the main window takes its own width from it) and after.
+    QComboBox everyName;
+    for (const QByteArray& name : MesWidget::encodingList())
+        everyName.addItem(QString::fromLatin1(name));
+    MesWidget hidden(nullptr, QStringLiteral("UTF-8"));
+    auto* select = hidden.findChild<QComboBox*>("encodingSelect");
+    QVERIFY(select->count() <= 2);
+    QCOMPARE(select->currentText(), QString("UTF-8"));
+    QCOMPARE(select->sizeHint(), everyName.sizeHint());
+    QCOMPARE(select->minimumSizeHint(), everyName.minimumSizeHint());
+
+    hidden.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hidden));
+    QCOMPARE(select->count(), MesWidget::encodingList().size());
+    QCOMPARE(select->currentText(), QString("UTF-8"));
+    everyName.show();
+    QCOMPARE(select->sizeHint(), everyName.sizeHint());
+}
+
+void TestMesWidget::unwritableCharacterShownWithItsLine()
+{
+    const QString path = fixture("a.mes", "// head\r\n{1}{a}\r\n{2}{b}\r\n");
+    widget->loadMes(path);
+    encodingSelect->setCurrentText("windows-1252");
+    table->item(1, 1)->setText(QString::fromUtf8("Ω"));
+    answerTwoMessageBoxes(QMessageBox::Yes, QMessageBox::Ok);
+    const QString reason = QString::fromUtf8("line 3: 'Ω' U+03A9 cannot be written in windows-1252");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Cannot save " + path + ": " + reason));
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    QCOMPARE(testsupport::lastMessageBoxText(),
+        "Could not save file to " + path + ":\nCannot save " + path + ": " + reason);
+    QVERIFY(widget->isModified());
+    QCOMPARE(readFile(path), QByteArray("// head\r\n{1}{a}\r\n{2}{b}\r\n"));
 }
 
 void TestMesWidget::saveAsksAndWrites_data()
@@ -312,23 +544,69 @@ void TestMesWidget::saveAsksAndWrites()
     QCOMPARE(saveButton->isEnabled(), !yes);
 }
 
+void TestMesWidget::failedSaveReportsAndKeepsEdits_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("message file") << "a.mes" << QByteArray("{10}{Hello}\r\n");
+    QTest::newRow("old-style dialogue table") << "a.dlg" << QByteArray("{10}{Hello}{}{}{}{}{}\r\n");
+}
+
 void TestMesWidget::failedSaveReportsAndKeepsEdits()
 {
-    const QString path = fixture("a.mes", "{10}{Hello}\r\n");
-    widget->loadMes(path);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    widget->loadMes(fixture(name, bytes));
     clickCell(0, 1);
     itemView->moveCursor(QTextCursor::Start);
     QTest::keyClicks(itemView, "X");
-    // The file turns into a folder behind the editor's back: the save fails.
-    QVERIFY(QFile::remove(path));
-    QVERIFY(QDir().mkdir(path));
+    // A path under a regular file, which no folder can be.
+    const QString plain = fixture("plain", "not a folder");
+    const QString target = plain + "/" + name;
+
+    testsupport::answerNextModal([target](QWidget* modal) {
+        testsupport::answerMessageBox(QMessageBox::Ok);
+        auto* chooser = static_cast<QFileDialog*>(modal);
+        chooser->selectFile(target);
+        static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
+    });
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(target)));
+    QTest::mouseClick(saveAsButton, Qt::LeftButton);
+    const QString told = testsupport::lastMessageBoxText();
+    QVERIFY2(told.startsWith("Could not save file to " + target + ":\nCannot save " + target + ": "),
+        qPrintable(told));
+    QVERIFY(saveButton->isEnabled());
+    QVERIFY(widget->isModified());
+    QCOMPARE(table->item(0, 1)->text(), QString("XHello"));
+    QCOMPARE(readFile(plain), QByteArray("not a folder"));
+}
+
+void TestMesWidget::saveOnFullDiskKeepsOldBytes_data()
+{
+    failedSaveReportsAndKeepsEdits_data();
+}
+
+void TestMesWidget::saveOnFullDiskKeepsOldBytes()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    testsupport::SmallFilesystem disk;
+    TOMEWICK_REQUIRE_MOUNT(disk);
+    const QString path = disk.filePath(name);
+    QVERIFY(writeFile(path, bytes));
+    widget->loadMes(path);
+    editCell(0, 1, QString(4000, 'x'));
+    QVERIFY(disk.fill());
 
     answerTwoMessageBoxes(QMessageBox::Yes, QMessageBox::Ok);
-    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for writing");
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(path)));
     QTest::mouseClick(saveButton, Qt::LeftButton);
-    QCOMPARE(testsupport::lastMessageBoxText(), "Could not save file to " + path + ": unknown reason");
+    QVERIFY(testsupport::lastMessageBoxText().startsWith("Could not save file to " + path + ":\n"));
+    QCOMPARE(readFile(path), bytes);
     QVERIFY(saveButton->isEnabled());
-    QCOMPARE(table->item(0, 1)->text(), QString("XHello"));
+    QCOMPARE(table->item(0, 1)->text(), QString(4000, 'x'));
 }
 
 void TestMesWidget::failedSaveAsKeepsEdits()
@@ -345,10 +623,13 @@ void TestMesWidget::failedSaveAsKeepsEdits()
         chooser->selectFile(unreachable);
         static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
     });
-    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for writing");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot save .*missing/a\\.mes"));
     QTest::mouseClick(saveAsButton, Qt::LeftButton);
-    QVERIFY(testsupport::lastMessageBoxText().startsWith("Could not save file to "));
-    QVERIFY(testsupport::lastMessageBoxText().endsWith("missing/a.mes: unknown reason"));
+    // The chooser resolves a path in a missing folder its own way; the box
+    // names what it chose.
+    const QString told = testsupport::lastMessageBoxText();
+    QVERIFY2(told.startsWith("Could not save file to ") && told.contains("missing/a.mes:\nCannot save "),
+        qPrintable(told));
     QCOMPARE(table->item(0, 1)->text(), QString("XHello"));
     QVERIFY(saveButton->isEnabled());
 }
@@ -368,10 +649,19 @@ void TestMesWidget::cancelledSaveAsCommitsOnly()
 void TestMesWidget::saveAsBeforeAnyFile()
 {
     const QString path = dir->filePath("new.mes");
-    saveAs(path);
+    testsupport::answerNextModal([path](QWidget* modal) {
+        // An empty file does not load, and says so.
+        testsupport::answerMessageBox(QMessageBox::Ok);
+        auto* chooser = static_cast<QFileDialog*>(modal);
+        chooser->selectFile(path);
+        static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
+    });
+    QTest::mouseClick(saveAsButton, Qt::LeftButton);
+    QCOMPARE(testsupport::lastMessageBoxText(),
+        "Could not open " + path + ":\nCannot read " + path + ": the file is empty");
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(readFile(path), QByteArray());
-    QVERIFY(!table->isEnabled()); // an empty file does not load
+    QVERIFY(!table->isEnabled());
 }
 
 void TestMesWidget::reloadAsks_data()
@@ -391,17 +681,83 @@ void TestMesWidget::reloadAsks()
     QCOMPARE(reloadButton->isEnabled(), !yes);
 }
 
-void TestMesWidget::reloadOfVanishedFileStaysEnabled()
+void TestMesWidget::reloadOfVanishedFileClearsTab()
 {
     const QString path = fixture("a.mes", "{10}{Hello}\r\n");
     widget->loadMes(path);
     editCell(0, 1, "Changed");
     QVERIFY(QFile::remove(path));
-    testsupport::answerMessageBox(QMessageBox::Yes);
+    answerTwoMessageBoxes(QMessageBox::Yes, QMessageBox::Ok);
     QTest::ignoreMessage(QtWarningMsg, "File doesn't exist.");
     QTest::mouseClick(reloadButton, Qt::LeftButton);
+    QVERIFY(
+        testsupport::lastMessageBoxText().startsWith("Could not open " + path + ":\nCannot open " + path));
     QCOMPARE(table->rowCount(), 0);
-    QVERIFY(table->isEnabled());
+    QVERIFY(!table->isEnabled());
+    QVERIFY(!reloadButton->isEnabled());
+    QVERIFY(!widget->isModified());
+}
+
+void TestMesWidget::refusedFileClearsTab_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("folder") << "folder.mes" << QByteArray() << "Cannot read %1: it is a folder";
+    QTest::newRow("empty") << "empty.mes" << QByteArray("") << "Cannot read %1: the file is empty";
+    QTest::newRow("no entry line") << "text.mes"
+                                   << QByteArray("\x7F"
+                                                 "ELF\x02\x01 binary\n\x01\x02")
+                                   << "no line begins with '{'";
+    QTest::newRow("no entry readable")
+        << "broken.mes" << QByteArray("// head\r\n{x}{a}\r\n{1}\r\n") << "line 2: Index could not be parsed";
+    QTest::newRow("dialogue lines that are not a table")
+        << "broken.dlg" << QByteArray("{1}{a}{b}\r\n") << "line 1: Line doesn't contain 6 items";
+}
+
+void TestMesWidget::refusedFileClearsTab()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    widget->loadMes(fixture("shown.mes", "{10}{Hello}\r\n"));
+    QCOMPARE(table->rowCount(), 1);
+    const QString path = dir->filePath(name);
+    if (name.startsWith("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(writeFile(path, bytes));
+    if (problem.contains("%1"))
+        problem = problem.arg(path);
+
+    QSignalSpy notices(widget.get(), &MesWidget::notice);
+    if (name.startsWith("folder"))
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
+    const QStringList told = testsupport::modalsDuring([&] { widget->loadMes(path); });
+    QCOMPARE(told, QStringList { "Could not open " + path + ":\n" + problem });
+    // Not the file shown before, and nothing to save.
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(!table->isEnabled());
+    QVERIFY(!saveButton->isEnabled());
+    QVERIFY(saveAsButton->isEnabled());
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices[0][0].toString(), QString());
+}
+
+void TestMesWidget::entriesKeptAsWrittenGiveANotice()
+{
+    QSignalSpy notices(widget.get(), &MesWidget::notice);
+    widget->loadMes(fixture("a.mes", "// head\r\n{1}{a}\r\n{2}{b\r\n\r\n{x}{c}\r\n{4}\r\n{5}{d}\r\n"));
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices[0][0].toString(),
+        "3 entries kept as written; first: line 3: '{' at index 3 has no matching '}'");
+    QCOMPARE(table->rowCount(), 5);
+
+    widget->loadMes(fixture("b.mes", "{1}{a}\r\n{x}{c}\r\n"));
+    QCOMPARE(
+        notices.last()[0].toString(), QString("1 entry kept as written: line 2: Index could not be parsed"));
+    widget->loadMes(fixture("c.mes", "{1}{a}\r\n"));
+    QCOMPARE(notices.last()[0].toString(), QString());
 }
 
 void TestMesWidget::negativeNumbersSurviveShowing()
@@ -434,29 +790,39 @@ void TestMesWidget::shortDialogueLineShowsEmptyCells()
 void TestMesWidget::realDataSurvivesShowingAndSaving_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("crlf");
     const QStringList files
         = testsupport::realDataFiles("mes", "*.mes") + testsupport::realDataFiles("dlg", "*.dlg");
     if (files.isEmpty())
-        QTest::newRow("no real data") << QString();
-    for (const QString& path : files)
-        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+        QTest::newRow("no real data") << QString() << false;
+    for (const QString& path : files) {
+        QTest::addRow("%s as it is", qPrintable(QFileInfo(path).fileName())) << path << false;
+        QTest::addRow("%s in CR LF", qPrintable(QFileInfo(path).fileName())) << path << true;
+    }
 }
 
 void TestMesWidget::realDataSurvivesShowingAndSaving()
 {
     TOMEWICK_REQUIRE_REAL_DATA();
     QFETCH(QString, path);
-    // The game's own line ends and no indentation: the file must come back
-    // byte for byte after being shown in the table.
-    const QByteArray bytes = lineNormalized(readFile(path));
-    const QString copy = fixture(QFileInfo(path).fileName(), bytes);
-    widget->loadMes(copy);
+    QFETCH(bool, crlf);
+    QByteArray input = readFile(path);
+    if (crlf)
+        input = testsupport::toCrLf(input);
+    const QString copy = fixture(QFileInfo(path).fileName(), input);
+    QSignalSpy notices(widget.get(), &MesWidget::notice);
+    QCOMPARE(testsupport::modalsDuring([&] { widget->loadMes(copy); }), QStringList());
     QVERIFY(table->rowCount() > 0);
     QCOMPARE(table->columnCount(), path.endsWith(".dlg") ? 8 : 3);
+    QCOMPARE(notices.count(), 1);
 
+    // Shown in the table and saved unedited: the game's own line ends and no
+    // indentation, nothing else changed.
+    clickCell(0, 1);
+    QVERIFY(!saveButton->isEnabled());
     const QString saved = dir->filePath("saved." + QFileInfo(path).suffix());
     saveAs(saved);
-    QCOMPARE(readFile(saved), bytes);
+    QCOMPARE(readFile(saved), lineNormalized(input));
 }
 
 QTEST_MAIN(TestMesWidget)
