@@ -24,15 +24,15 @@ void LineWriter::grow(qsizetype atLeast)
 
 namespace {
 
-// Written so that the compiler checks many characters at a time: most pieces
-// hold no line end and are copied in one go.
+// Written so that the compiler checks many characters at a time (an int to
+// or into, not a bool): most pieces hold no line end and are copied in one go.
 bool holdsLineEnd(QStringView piece)
 {
     const char16_t* const characters = piece.utf16();
-    bool found = false;
+    int found = 0;
     for (qsizetype i = 0; i < piece.size(); ++i)
         found |= characters[i] == u'\n';
-    return found;
+    return found != 0;
 }
 
 } // namespace
