@@ -4,6 +4,7 @@
 // against the size of its file.
 #include "BenchRatio.h"
 #include "Mesfile.h"
+#include "WholeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -134,22 +135,28 @@ int main(int argc, char** argv)
     };
     bench::ratio("mes load+save, 100000 entries", loadAndSave, qtAlone, 2.0);
 
-    // The same work phase by phase.
-    std::vector<double> loads, saves, frees;
+    // The same work phase by phase; saving is the encoding of the text and
+    // the writing of its bytes.
+    std::vector<double> loads, encodes, writes, frees;
     for (int round = 0; round < 7; ++round) {
         auto model = std::make_unique<arcanum::Mesfile>(input);
+        QByteArray bytes;
         loads.push_back(bench::timeMs([&] {
             if (!model->load(codec))
                 std::abort();
         }));
-        saves.push_back(bench::timeMs([&] {
-            if (!model->save(output, codec))
+        encodes.push_back(bench::timeMs([&] {
+            if (!model->encode(codec, bytes))
+                std::abort();
+        }));
+        writes.push_back(bench::timeMs([&] {
+            if (!arcanum::saveWholeFile(output, bytes))
                 std::abort();
         }));
         frees.push_back(bench::timeMs([&] { model.reset(); }));
     }
-    std::printf("  of which: load %.2f ms, save %.2f ms, freeing the model %.2f ms\n", bench::medianMs(loads),
-        bench::medianMs(saves), bench::medianMs(frees));
+    std::printf("  of which: load %.2f ms, encoding %.2f ms, writing %.2f ms, freeing the model %.2f ms\n",
+        bench::medianMs(loads), bench::medianMs(encodes), bench::medianMs(writes), bench::medianMs(frees));
 
     reportMemory(input, file.size(), codec);
     return 0;

@@ -15,6 +15,11 @@ constexpr qsizetype LARGEST_TEXT_BLOCK = 32 * 1024;
 
 } // namespace
 
+EntryArena::~EntryArena()
+{
+    releaseUnusedReferences();
+}
+
 void* EntryArena::allocate(std::size_t size, std::size_t alignment)
 {
     std::size_t start = (objectUsed + alignment - 1) / alignment * alignment;
@@ -31,12 +36,28 @@ void* EntryArena::allocate(std::size_t size, std::size_t alignment)
 
 void EntryArena::startTextBlock(qsizetype atLeast)
 {
+    releaseUnusedReferences();
     const qsizetype grown = textData ? std::min(2 * textBlock.size(), LARGEST_TEXT_BLOCK) : FIRST_TEXT_BLOCK;
     // Exactly this size: a resized string would round its block up to the
     // next power of two.
     textBlock = QString(std::max(atLeast, grown), Qt::Uninitialized);
     textData = reinterpret_cast<char16_t*>(textBlock.data());
     textUsed = 0;
+    // Every text takes two characters at least (one and its '\0'): the
+    // references of as many texts as the block can hold are taken in one
+    // step. Taking them one by one, each a locked increment, cost a tenth
+    // of reading a file.
+    referencesAhead = static_cast<int>(textBlock.size() / 2);
+    textBlock.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(referencesAhead);
+}
+
+void EntryArena::releaseUnusedReferences()
+{
+    // The arena's own string still holds the block, so it cannot drop to
+    // nothing here.
+    if (textData)
+        textBlock.data_ptr().d_ptr()->ref_.fetchAndSubRelaxed(referencesAhead);
+    referencesAhead = 0;
 }
 
 QString EntryArena::keep(QStringView text)
@@ -54,11 +75,10 @@ QString EntryArena::keep(QStringView text)
     textUsed += needed;
 
     // A string whose characters start inside the block and that holds one
-    // more reference to it: the same sharing the toolkit uses between copies
-    // of one string, without a heap block per text.
-    QTypedArrayData<char16_t>* const block = textBlock.data_ptr().d_ptr();
-    block->ref();
-    return QString(QString::DataPointer(block, start, text.size()));
+    // of its references: the same sharing the toolkit uses between copies of
+    // one string, without a heap block per text.
+    --referencesAhead;
+    return QString(QString::DataPointer(textBlock.data_ptr().d_ptr(), start, text.size()));
 }
 
 } // namespace arcanum

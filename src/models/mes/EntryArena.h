@@ -18,6 +18,7 @@ namespace arcanum {
 class EntryArena {
 public:
     EntryArena() = default;
+    ~EntryArena();
     EntryArena(const EntryArena&) = delete;
     EntryArena& operator=(const EntryArena&) = delete;
 
@@ -37,6 +38,7 @@ public:
 private:
     void* allocate(std::size_t size, std::size_t alignment);
     void startTextBlock(qsizetype atLeast);
+    void releaseUnusedReferences();
 
     std::vector<std::unique_ptr<std::byte[]>> objectBlocks;
     std::size_t objectBlockSize = 0;
@@ -45,6 +47,8 @@ private:
     QString textBlock;
     char16_t* textData = nullptr;
     qsizetype textUsed = 0;
+    // References to the current text block taken ahead for texts to come.
+    int referencesAhead = 0;
 };
 
 } // namespace arcanum

@@ -1,7 +1,6 @@
 #include "LineWriter.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace arcanum {
 
@@ -53,21 +52,6 @@ void LineWriter::putLong(QStringView piece)
     used = out - start;
 }
 
-void LineWriter::putIndex(unsigned index)
-{
-    QChar* const out = room(MAX_INDEX_LENGTH);
-    used += writeIndex(out, index) - out;
-}
-
-void LineWriter::endLine()
-{
-    QChar* out = room(2);
-    if (windowsLineEnds)
-        *out++ = QLatin1Char('\r');
-    *out++ = QLatin1Char('\n');
-    used = out - start;
-}
-
 QString LineWriter::take()
 {
     text.truncate(used);
@@ -76,15 +60,6 @@ QString LineWriter::take()
     start = nullptr;
     used = 0;
     return written;
-}
-
-QChar* LineWriter::writeIndex(QChar* out, unsigned index)
-{
-    char digits[MAX_INDEX_LENGTH];
-    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<qint32>(index));
-    for (const char* digit = digits; digit != written.ptr; ++digit)
-        *out++ = QLatin1Char(*digit);
-    return out;
 }
 
 } // namespace arcanum

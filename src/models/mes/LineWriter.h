@@ -38,8 +38,19 @@ public:
         ++used;
     }
     // The number as it is shown and written.
-    void putIndex(unsigned index);
-    void endLine();
+    void putIndex(unsigned index)
+    {
+        QChar* const out = room(MAX_INDEX_LENGTH);
+        used += writeIndex(out, index) - out;
+    }
+    void endLine()
+    {
+        QChar* out = room(2);
+        if (windowsLineEnds)
+            *out++ = QLatin1Char('\r');
+        *out++ = QLatin1Char('\n');
+        used = out - start;
+    }
 
     // The text written so far; the writer is empty afterwards.
     QString take();
@@ -49,7 +60,24 @@ public:
     // Writes the number at out and returns the end of what it wrote, at most
     // MAX_INDEX_LENGTH characters. Negative numbers are kept: the game's files
     // may hold them, and a load and a save must not change them.
-    static QChar* writeIndex(QChar* out, unsigned index);
+    static QChar* writeIndex(QChar* out, unsigned index)
+    {
+        const qint32 value = static_cast<qint32>(index);
+        unsigned magnitude = index;
+        if (value < 0) {
+            *out++ = QLatin1Char('-');
+            magnitude = 0u - index;
+        }
+        char16_t digits[10];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        while (count > 0)
+            *out++ = QChar(digits[--count]);
+        return out;
+    }
 
 private:
     // Room for n more characters at the end of what is written.

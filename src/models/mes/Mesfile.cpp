@@ -1,6 +1,7 @@
 #include "Mesfile.h"
 
 #include "ArcanumConstants.h"
+#include "CharSearch.h"
 #include "DialogueFile.h"
 #include "TextEncoding.h"
 #include "WholeFile.h"
@@ -28,14 +29,14 @@ bool startsEntry(QStringView line)
 void removeCarriageReturns(QString& text)
 {
     const QChar carriageReturn(u'\r');
-    qsizetype found = text.indexOf(carriageReturn);
+    qsizetype found = findInLine(text, carriageReturn);
     if (found < 0)
         return;
     QChar* const data = text.data();
     const QStringView view(data, text.size());
     qsizetype kept = found;
     while (found >= 0) {
-        const qsizetype next = view.indexOf(carriageReturn, found + 1);
+        const qsizetype next = findInLine(view, carriageReturn, found + 1);
         const qsizetype end = next < 0 ? view.size() : next;
         std::copy(data + found + 1, data + end, data + kept);
         kept += end - found - 1;
@@ -166,7 +167,7 @@ QStringView Mesfile::readChunk(QStringView text, qsizetype* pos, bool* atEnd, QS
         const qsizetype contentFrom = skipBlanks(text, at);
         if (!firstLine && contentFrom < text.size() && text[contentFrom] == OPEN_CHAR)
             break;
-        const qsizetype lineEnd = text.indexOf(NEWLINE, contentFrom);
+        const qsizetype lineEnd = findInLine(text, NEWLINE, contentFrom);
         unchanged = unchanged && contentFrom == at && lineEnd >= 0;
         at = lineEnd < 0 ? text.size() : lineEnd + 1;
         firstLine = false;
@@ -180,7 +181,7 @@ QStringView Mesfile::readChunk(QStringView text, qsizetype* pos, bool* atEnd, QS
     trimmed.clear();
     qsizetype lineStart = start;
     do {
-        qsizetype lineEnd = text.indexOf(NEWLINE, lineStart);
+        qsizetype lineEnd = findInLine(text, NEWLINE, lineStart);
         if (lineEnd < 0 || lineEnd >= at)
             lineEnd = at;
         trimmed.append(trimFront(text.sliced(lineStart, lineEnd - lineStart))).append(NEWLINE);
@@ -472,8 +473,7 @@ Mesfile::MesEntry::MesEntry(QStringView chunk, EntryArena* arena)
         fail(QStringLiteral("no '{' for entry in line"), chunk, arena);
         return;
     }
-    // The item may be long, where the vectorised search pays off.
-    const qsizetype itemClose = chunk.indexOf(CLOSE_CHAR, itemOpen);
+    const qsizetype itemClose = findInLine(chunk, CLOSE_CHAR, itemOpen);
     if (itemClose < 0) {
         fail(QObject::tr("'{' at index %1 has no matching '}'").arg(itemOpen), chunk, arena);
         return;
