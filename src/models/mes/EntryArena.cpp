@@ -6,11 +6,12 @@ namespace arcanum {
 
 namespace {
 
-// Blocks double from small to large, so a file of three entries takes a few
-// kilobytes and one of a hundred thousand some twenty blocks.
-constexpr std::size_t FIRST_OBJECT_BLOCK = 4 * 1024;
+// Blocks double from small to large, so a file of three entries takes a
+// kilobyte or two and one of a hundred thousand some three hundred blocks of
+// 64 KB, each small enough for the allocator to reuse.
+constexpr std::size_t FIRST_OBJECT_BLOCK = 1024;
 constexpr std::size_t LARGEST_OBJECT_BLOCK = 64 * 1024;
-constexpr qsizetype FIRST_TEXT_BLOCK = 2 * 1024;
+constexpr qsizetype FIRST_TEXT_BLOCK = 512;
 constexpr qsizetype LARGEST_TEXT_BLOCK = 32 * 1024;
 
 } // namespace
