@@ -26,7 +26,7 @@ QList<QByteArray> sortedCodecNames()
     // Sorted ignoring case, so that typing a name in the selector finds it;
     // the toolkit lists a few names twice.
     std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
-        const int order = QString::fromLatin1(a).compare(QString::fromLatin1(b), Qt::CaseInsensitive);
+        const int order = qstricmp(a.constData(), b.constData());
         return order != 0 ? order < 0 : a < b;
     });
     names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -34,12 +34,24 @@ QList<QByteArray> sortedCodecNames()
 }
 
 // The name the selector's width is made for, as the toolkit measures its
-// entries.
+// entries. A name is at most as wide as its length times the widest letter
+// (and a letter's overhang), so only names long enough to beat the longest
+// one are measured: a few dozen of some eight hundred.
 QString widestEncodingName(const QFontMetrics& metrics)
 {
-    QString widest;
-    int widestWidth = -1;
-    for (const QByteArray& name : MesWidget::encodingList()) {
+    const QList<QByteArray>& names = MesWidget::encodingList();
+    if (names.isEmpty())
+        return QString();
+    int widestLetter = 0;
+    for (char letter = ' '; letter <= '~'; ++letter)
+        widestLetter = std::max(widestLetter, metrics.horizontalAdvance(QLatin1Char(letter)));
+    const auto longest = std::max_element(names.begin(), names.end(),
+        [](const QByteArray& a, const QByteArray& b) { return a.size() < b.size(); });
+    QString widest = QString::fromLatin1(*longest);
+    int widestWidth = metrics.boundingRect(widest).width();
+    for (const QByteArray& name : names) {
+        if ((name.size() + 1) * widestLetter < widestWidth)
+            continue;
         const QString text = QString::fromLatin1(name);
         const int width = metrics.boundingRect(text).width();
         if (width > widestWidth) {
