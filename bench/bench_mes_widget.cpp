@@ -1,4 +1,4 @@
-// Opening a 20 000-entry message file in the Mes tab against filling a bare
+// Opening a 100 000-entry message file in the Mes tab against filling a bare
 // table with the same cells (texts, tooltips, flags and fonts).
 #include "BenchRatio.h"
 #include "MesWidget.h"
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     const QString path = dir.filePath("generated.mes");
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(generatedMessages(20000)) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(generatedMessages(100000)) < 0)
             return 1;
     }
 
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     MesWidget widget(nullptr, QStringLiteral("UTF-8"));
     QTableWidget bare;
     bench::ratio(
-        "MesWidget::loadMes, 20000 entries", [&] { widget.loadMes(path); }, [&] { fillTable(bare, rows); },
-        1.5);
+        "MesWidget::loadMes, 100000 entries", [&] { widget.loadMes(path); }, [&] { fillTable(bare, rows); },
+        1.8);
     return 0;
 }

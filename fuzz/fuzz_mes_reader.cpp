@@ -1,6 +1,21 @@
 // Feeds arbitrary bytes to the message-file reader, as a message table and as
-// an old-style dialogue table, touches every entry the editor would show and
-// checks that a saved file reads back to the same bytes.
+// an old-style dialogue table, in UTF-8 and in two 8-bit code pages, and
+// checks what a user relies on:
+// - the reader's word on whether the encoding read the file exactly is the
+//   definition itself: decoding and encoding again give back the bytes after
+//   any byte-order mark, in the encoding chosen;
+// - a file not read exactly is never written;
+// - a file read exactly is written, and reading what was written gives the
+//   same model, every field of every entry, and writing it again the same
+//   bytes.
+// Byte-order marks in the input are covered like everything else: the mark is
+// not part of the text and is not written back. The one exception is a saved
+// file whose own first bytes spell a mark (a text beginning with U+FEFF, or
+// with "п»ї" in windows-1251, "ÿþ" in Latin-1): reading it back follows the
+// mark, so the text read is not the text saved. For those the check is the
+// strongest that holds: the file read back is either reported as not read
+// exactly, and so never written, or it is written, and what it writes passes
+// this whole check in turn (each turn drops one mark, so the turns end).
 #include "DialogueFile.h"
 #include "Mesfile.h"
 
@@ -8,47 +23,103 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
-void touchEntries(const arcanum::Mesfile& model)
+using arcanum::Mesfile;
+
+void check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+void touchEntries(const Mesfile& model)
 {
     for (const auto& entry : model.entries) {
-        (void)entry->getLine();
-        (void)entry->getValidationError();
-        (void)entry->getInfoAbout(arcanum::Mesfile::ENTRY_INDEX);
-        (void)entry->getInfoAbout(arcanum::Mesfile::ENTRY_COMMENT);
+        (void)entry->getInfoAbout(Mesfile::ENTRY_INDEX);
+        (void)entry->getInfoAbout(Mesfile::ENTRY_COMMENT);
         // Only sound entries are sure to hold every item; the others report
         // the missing ones on standard error, which would flood the run.
         if (entry->isValid())
             for (int i = 0; i < entry->getItemCount(); ++i)
-                (void)entry->getInfoAbout(arcanum::Mesfile::EntryType(i));
+                (void)entry->getInfoAbout(Mesfile::EntryType(i));
     }
 }
 
-bool mayHoldByteOrderMark(const QByteArray& bytes)
+// Every field the model and its entries show. An entry that failed to parse
+// is all made from its text as read (its line), so equal lines give equal
+// entries.
+bool sameModel(const Mesfile& a, const Mesfile& b)
 {
-    return bytes.contains("\xEF\xBB\xBF") || bytes.contains("\xFF\xFE") || bytes.contains("\xFE\xFF");
+    if (a.commentary != b.commentary || a.getEntryCount() != b.getEntryCount())
+        return false;
+    for (int i = 0; i < a.getEntryCount(); ++i) {
+        const Mesfile::Entry& x = *a.entries[i];
+        const Mesfile::Entry& y = *b.entries[i];
+        if (x.isValid() != y.isValid() || x.getValidationError() != y.getValidationError()
+            || x.getMesIndex() != y.getMesIndex() || x.getComment() != y.getComment()
+            || x.getLine() != y.getLine() || x.getItemCount() != y.getItemCount())
+            return false;
+        if (x.isValid())
+            for (int item = 0; item < x.getItemCount(); ++item)
+                if (x.getItemAt(item) != y.getItemAt(item))
+                    return false;
+    }
+    return true;
 }
 
-template <typename Model> void roundTrip(const QByteArray& bytes, QTextCodec* codec)
+int markLength(const QByteArray& bytes)
 {
-    Model model;
-    if (!model.read(bytes, codec))
+    QTextCodec* marked = QTextCodec::codecForUtfText(bytes, nullptr);
+    if (!marked)
+        return 0;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return 3;
+    const int mib = marked->mibEnum();
+    return mib == 1017 || mib == 1018 || mib == 1019 ? 4 : 2;
+}
+
+// The definition: the codec that reads the file gives back its bytes.
+bool readsExactly(const QByteArray& bytes, QTextCodec* chosen)
+{
+    QTextCodec* reader = QTextCodec::codecForUtfText(bytes, chosen);
+    if (reader->mibEnum() != chosen->mibEnum())
+        return false;
+    return chosen->fromUnicode(reader->toUnicode(bytes)) == bytes.mid(markLength(bytes));
+}
+
+template <typename Model> void roundTrip(const QByteArray& bytes, QTextCodec* codec, int turn = 0)
+{
+    Model first;
+    if (!first.read(bytes, codec)) {
+        check(bytes.isEmpty());
         return;
-    touchEntries(model);
-    const QByteArray saved = model.toBytes(codec);
-
-    // A zero-width no-break space (the byte-order mark's character) inside
-    // the text may turn into a mark at the start of the saved file, or be
-    // dropped by a codec that cannot write it; and a saved file that begins
-    // with a mark's bytes (such as Windows-1251 text starting with "п»ї") is
-    // read in that mark's encoding. The others must come back unchanged.
-    if (!mayHoldByteOrderMark(bytes) && !QTextCodec::codecForUtfText(saved, nullptr)) {
-        Model again;
-        if (!saved.isEmpty() && (!again.read(saved, codec) || again.toBytes(codec) != saved))
-            std::abort();
     }
+    touchEntries(first);
+    check(first.getEncodingProblem().isEmpty() == readsExactly(bytes, codec));
+    QByteArray saved;
+    if (!first.getEncodingProblem().isEmpty()) {
+        check(!first.encode(codec, saved) && saved.isEmpty());
+        return;
+    }
+    check(first.encode(codec, saved));
+
+    Model again;
+    check(again.read(saved, codec));
+    QByteArray savedAgain;
+    const bool written = again.encode(codec, savedAgain);
+    if (markLength(saved) > 0) {
+        check(written == again.getEncodingProblem().isEmpty());
+        check(savedAgain.size() < saved.size() && turn < 4096);
+        if (written)
+            roundTrip<Model>(savedAgain, codec, turn + 1);
+        return;
+    }
+    check(again.getEncodingProblem().isEmpty());
+    check(sameModel(first, again));
+    check(written && savedAgain == saved);
 }
 
 } // namespace
@@ -57,9 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");
     static QTextCodec* const cyrillic = QTextCodec::codecForName("windows-1251");
+    static QTextCodec* const latin1 = QTextCodec::codecForName("ISO-8859-1");
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     roundTrip<arcanum::Mesfile>(bytes, utf8);
     roundTrip<arcanum::DialogueFile>(bytes, utf8);
     roundTrip<arcanum::Mesfile>(bytes, cyrillic);
+    roundTrip<arcanum::DialogueFile>(bytes, latin1);
     return 0;
 }

@@ -115,4 +115,21 @@ QString lastMessageBoxText()
     return messageText;
 }
 
+QStringList modalsDuring(const std::function<void()>& action)
+{
+    QStringList opened;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&opened]() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            opened << (box ? box->text() : modal->windowTitle());
+            modal->close();
+        }
+    });
+    poll.start();
+    action();
+    return opened;
+}
+
 } // namespace testsupport

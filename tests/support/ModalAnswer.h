@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,5 +40,10 @@ int pendingAnswers();
 
 // Text of the last message box answered, for checking what the user was told.
 QString lastMessageBoxText();
+
+// Runs action and closes every modal widget that opens meanwhile, for
+// checking that nothing asked or warned: the texts of those that opened (a
+// message box's text, else the window title), none when nothing did.
+QStringList modalsDuring(const std::function<void()>& action);
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #include "MesWidget.h"
 #include "ui_MesWidget.h"
 
+#include "ExactText.h"
 #include "Mesfile.h"
 #include "WheelGuard.h"
 #include "YesNoDlg.h"
@@ -12,11 +13,62 @@
 #include <QSignalBlocker>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cstdio>
 
 using arcanum::Mesfile;
 
-const QList<QByteArray> MesWidget::encodingList = QTextCodec::availableCodecs();
+namespace {
+
+QList<QByteArray> sortedCodecNames()
+{
+    QList<QByteArray> names = QTextCodec::availableCodecs();
+    // Sorted ignoring case, so that typing a name in the selector finds it;
+    // the toolkit lists a few names twice.
+    std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
+        const int order = qstricmp(a.constData(), b.constData());
+        return order != 0 ? order < 0 : a < b;
+    });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+// The name the selector's width is made for, as the toolkit measures its
+// entries. A name is at most as wide as its length times the widest letter
+// (and a letter's overhang), so only names long enough to beat the longest
+// one are measured: a few dozen of some eight hundred.
+QString widestEncodingName(const QFontMetrics& metrics)
+{
+    const QList<QByteArray>& names = MesWidget::encodingList();
+    if (names.isEmpty())
+        return QString();
+    int widestLetter = 0;
+    for (char letter = ' '; letter <= '~'; ++letter)
+        widestLetter = std::max(widestLetter, metrics.horizontalAdvance(QLatin1Char(letter)));
+    const auto longest = std::max_element(names.begin(), names.end(),
+        [](const QByteArray& a, const QByteArray& b) { return a.size() < b.size(); });
+    QString widest = QString::fromLatin1(*longest);
+    int widestWidth = metrics.boundingRect(widest).width();
+    for (const QByteArray& name : names) {
+        if ((name.size() + 1) * widestLetter < widestWidth)
+            continue;
+        const QString text = QString::fromLatin1(name);
+        const int width = metrics.boundingRect(text).width();
+        if (width > widestWidth) {
+            widest = text;
+            widestWidth = width;
+        }
+    }
+    return widest;
+}
+
+} // namespace
+
+const QList<QByteArray>& MesWidget::encodingList()
+{
+    static const QList<QByteArray> names = sortedCodecNames();
+    return names;
+}
 
 MesWidget::MesWidget(QWidget* parent, QString encodingName)
     : QWidget(parent)
@@ -37,28 +89,55 @@ MesWidget::MesWidget(QWidget* parent, QString encodingName)
     connect(ui->table, &QTableWidget::cellClicked, this, &MesWidget::updateCompleteLine);
 
     updateControls();
-    fillEncodingSelect(encodingName);
+
+    codec = QTextCodec::codecForName(encodingName.toUtf8());
+    shownEncoding = encodingName;
+    if (!codec) {
+        codec = QTextCodec::codecForName("UTF-8");
+        shownEncoding = QStringLiteral("UTF-8");
+    }
+    // Until the selector is first shown it holds only the encoding in use and
+    // the widest name: filling and measuring every entry waits for a user who
+    // can see them, while the selector, and the window around it, already
+    // have the width the whole list gives them.
+    const QSignalBlocker quiet(ui->encodingSelect);
+    ui->encodingSelect->addItem(shownEncoding);
+    ui->encodingSelect->addItem(widestEncodingName(ui->encodingSelect->fontMetrics()));
+    ui->encodingSelect->installEventFilter(this);
 }
 
 MesWidget::~MesWidget() = default;
 
-void MesWidget::fillEncodingSelect(const QString& encodingName)
+bool MesWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    QStringList names;
-    names.reserve(encodingList.size());
-    for (const QByteArray& name : encodingList)
-        names << QString::fromLatin1(name);
-    // The first item becomes current and sets the codec; with no file open
-    // yet nothing is read.
-    ui->encodingSelect->addItems(names);
+    // Before the selector's own handling of its first show, which measures
+    // its items for its width.
+    if (watched == ui->encodingSelect && event->type() == QEvent::Show)
+        fillEncodingSelect();
+    return QWidget::eventFilter(watched, event);
+}
 
-    codec = QTextCodec::codecForName(encodingName.toUtf8());
-    QString shown = encodingName;
-    if (!codec) {
-        codec = QTextCodec::codecForName("UTF-8");
-        shown = QStringLiteral("UTF-8");
-    }
-    const int index = ui->encodingSelect->findText(shown);
+void MesWidget::fillEncodingSelect()
+{
+    if (encodingSelectFilled)
+        return;
+    encodingSelectFilled = true;
+    QStringList names;
+    names.reserve(encodingList().size());
+    for (const QByteArray& name : encodingList())
+        names << QString::fromLatin1(name);
+    const QSignalBlocker quiet(ui->encodingSelect);
+    ui->encodingSelect->clear();
+    ui->encodingSelect->addItems(names);
+    showEncoding(shownEncoding);
+}
+
+void MesWidget::showEncoding(const QString& name)
+{
+    const QSignalBlocker quiet(ui->encodingSelect);
+    int index = ui->encodingSelect->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index < 0)
+        index = ui->encodingSelect->findText(name, Qt::MatchFixedString);
     if (index >= 0)
         ui->encodingSelect->setCurrentIndex(index);
 }
@@ -72,19 +151,88 @@ void MesWidget::changeEvent(QEvent* event)
 
 void MesWidget::loadMes(const QString& path)
 {
-    mesfile.reset(Mesfile::getInstance(path));
-    mesfile->load(codec);
-    updateItems();
-    ui->completeLine->clear();
+    std::unique_ptr<Mesfile> model(Mesfile::getInstance(path));
+    const QString problem = readProblem(*model, codec);
+    if (!problem.isEmpty()) {
+        refuseFile(path, problem);
+        return;
+    }
+    showModel(std::move(model));
+    if (!mesfile->getEncodingProblem().isEmpty())
+        warnAboutEncoding();
 }
 
 void MesWidget::reloadMes()
 {
-    if (mesfile->getFilename().isEmpty())
+    const QString path = mesfile->getFilename();
+    if (path.isEmpty())
         return;
-    mesfile->load(codec);
+    std::unique_ptr<Mesfile> model(Mesfile::getInstance(path));
+    const QString problem = readProblem(*model, codec);
+    if (!problem.isEmpty())
+        refuseFile(path, problem);
+    else
+        showModel(std::move(model));
+}
+
+QString MesWidget::readProblem(Mesfile& model, QTextCodec* textCodec)
+{
+    QString error;
+    if (!model.load(textCodec, &error))
+        return error;
+    int first = -1;
+    const int unparsed = model.countInvalidEntries(&first);
+    if (model.getEntryCount() == 0)
+        return QStringLiteral("no line begins with '{'");
+    if (unparsed == model.getEntryCount())
+        return QStringLiteral("line %1: %2")
+            .arg(model.lineOfEntry(first))
+            .arg(model.entries[first]->getValidationError());
+    return QString();
+}
+
+void MesWidget::showModel(std::unique_ptr<Mesfile> model)
+{
+    mesfile = std::move(model);
     updateItems();
     ui->completeLine->clear();
+    const QString& problem = mesfile->getEncodingProblem();
+    ui->encodingWarning->setVisible(!problem.isEmpty());
+    if (!problem.isEmpty())
+        ui->encodingWarning->setText(
+            tr("Not saved in %1, which does not read this file exactly (%2). Its own encoding is likely %3.")
+                .arg(shownEncoding, problem, mesfile->getLikelyEncoding()));
+    emit notice(noticeText());
+}
+
+void MesWidget::refuseFile(const QString& path, const QString& problem)
+{
+    // The tab never goes on showing another file as if it were this one.
+    showModel(std::make_unique<Mesfile>());
+    QMessageBox::warning(this, tr("Could not open file"), tr("Could not open %1:\n%2").arg(path, problem));
+}
+
+void MesWidget::warnAboutEncoding()
+{
+    QMessageBox::warning(this, tr("File encoding"),
+        tr("%1 cannot be read exactly as %2:\n%3\n\nIt will not be saved in this encoding, so that no byte "
+           "changes where nobody edited. Its own encoding is likely %4: choose it under \"File encoding\".")
+            .arg(mesfile->getFilename(), shownEncoding, mesfile->getEncodingProblem(),
+                mesfile->getLikelyEncoding()));
+}
+
+QString MesWidget::noticeText() const
+{
+    int first = -1;
+    const int unparsed = mesfile->countInvalidEntries(&first);
+    if (unparsed == 0)
+        return QString();
+    const QString where = QStringLiteral("line %1: %2")
+                              .arg(mesfile->lineOfEntry(first))
+                              .arg(mesfile->entries[first]->getValidationError());
+    if (unparsed == 1)
+        return tr("1 entry kept as written: %1").arg(where);
+    return tr("%1 entries kept as written; first: %2").arg(unparsed).arg(where);
 }
 
 void MesWidget::updateItems()
@@ -93,7 +241,7 @@ void MesWidget::updateItems()
     {
         QScopedValueRollback<bool> filling(updating, true);
         ui->editCommentary->setPlainText(mesfile->commentary);
-        ui->itemView->clear();
+        setItemViewText(QString());
 
         const int itemCount = mesfile->getItemCount();
         ui->table->setRowCount(mesfile->getEntryCount());
@@ -114,7 +262,6 @@ void MesWidget::updateItems()
         // keeps text typed there from replacing a cell the user never chose.
         selectedRow = -1;
         selectedColumn = -1;
-        modified = false;
     }
     updateControls();
 }
@@ -151,6 +298,12 @@ void MesWidget::placeRow(int row, int itemCount, const QFont& indexFont)
     ui->table->setItem(row, itemCount + 1, commentCell);
 }
 
+void MesWidget::setItemViewText(const QString& text)
+{
+    itemViewText = text;
+    ui->itemView->setPlainText(text);
+}
+
 void MesWidget::updateControls()
 {
     const bool loaded = mesfile && mesfile->isLoaded();
@@ -174,14 +327,14 @@ void MesWidget::clear()
 {
     QScopedValueRollback<bool> clearing(updating, true);
     ui->table->clearContents();
-    modified = false;
+    setModifiedState(false);
 }
 
 void MesWidget::on_editCommentary_textChanged()
 {
     if (updating)
         return;
-    mesfile->commentary = ui->editCommentary->toPlainText();
+    mesfile->commentary = exacttext::afterTyping(mesfile->commentary, *ui->editCommentary->document());
     setModifiedState(true);
 }
 
@@ -214,12 +367,13 @@ void MesWidget::on_saveAsButton_clicked()
 
 bool MesWidget::saveFile(const QString& path)
 {
-    if (mesfile->save(path, codec)) {
+    QString error;
+    if (mesfile->save(path, codec, &error)) {
         setModifiedState(false);
         return true;
     }
-    QMessageBox::critical(nullptr, QStringLiteral("Error saving file"),
-        tr("Could not save file to %1: unknown reason").arg(path), QMessageBox::Ok, QMessageBox::Ok);
+    QMessageBox::warning(
+        this, tr("Error saving file"), tr("Could not save file to %1:\n%2").arg(path, error));
     return false;
 }
 
@@ -227,27 +381,55 @@ void MesWidget::itemViewToTableSync()
 {
     if (updating)
         return;
+    // Read back exactly: the document's own plain text would turn a no-break
+    // space into a blank and a line separator into a line end.
+    itemViewText = exacttext::afterTyping(itemViewText, *ui->itemView->document());
     if (!hasSelectedCell()) {
         std::fputs("MesWidget::itemViewToTableSync(): column or row < 0 !!\n", stdout);
         return;
     }
     const QTextCursor cursor = ui->itemView->textCursor();
-    if (QTableWidgetItem* cell = ui->table->item(selectedRow, selectedColumn))
-        cell->setText(ui->itemView->toPlainText());
+    QTableWidgetItem* cell = ui->table->item(selectedRow, selectedColumn);
+    if (cell && cell->text() != itemViewText)
+        cell->setText(itemViewText);
     ui->itemView->setTextCursor(cursor);
 }
 
 void MesWidget::encodingChange(QString text)
 {
     const QByteArray name = text.toUtf8();
-    if (!encodingList.contains(name)) {
+    if (!encodingList().contains(name)) {
         std::fputs("encodingChange(): invalid arg", stderr);
         return;
     }
-    if (QTextCodec* chosen = QTextCodec::codecForName(name)) {
-        codec = chosen;
-        reloadMes();
+    QTextCodec* chosen = QTextCodec::codecForName(name);
+    if (!chosen)
+        return;
+    if (modified && !yesNoDlg(tr("Reload"), tr("Really reload? You will lose all changes made"))) {
+        showEncoding(shownEncoding);
+        return;
     }
+    const QString path = mesfile->getFilename();
+    if (!path.isEmpty()) {
+        std::unique_ptr<Mesfile> model(Mesfile::getInstance(path));
+        const QString problem = readProblem(*model, chosen);
+        if (!problem.isEmpty()) {
+            // The file stays shown in the encoding that could read it. Said
+            // beside the selector, not in a box: typing a name in the
+            // selector passes other encodings on the way.
+            showEncoding(shownEncoding);
+            ui->encodingWarning->setText(tr("Could not open %1 as %2: %3. The encoding stays %4.")
+                                             .arg(path, text, problem, shownEncoding));
+            ui->encodingWarning->setVisible(true);
+            return;
+        }
+        codec = chosen;
+        shownEncoding = text;
+        showModel(std::move(model));
+        return;
+    }
+    codec = chosen;
+    shownEncoding = text;
 }
 
 void MesWidget::tableToItemViewSync(int row, int column)
@@ -262,8 +444,8 @@ void MesWidget::tableToItemViewSync(int row, int column)
     selectedColumn = column;
     const QTextCursor cursor = ui->itemView->textCursor();
     if (const QTableWidgetItem* cell = ui->table->item(row, column)) {
-        if (cell->text() != ui->itemView->toPlainText())
-            ui->itemView->setPlainText(cell->text());
+        if (cell->text() != itemViewText)
+            setItemViewText(cell->text());
     } else {
         std::fputs("item == NULL\n", stderr);
     }

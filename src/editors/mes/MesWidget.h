@@ -28,7 +28,8 @@ public:
     ~MesWidget() override;
 
     // Opens the file in a new model of the kind its name asks for; never asks
-    // about unsaved edits.
+    // about unsaved edits. A file that cannot be read, or holds no entry that
+    // can, is named in a message box and leaves the tab empty.
     void loadMes(const QString& path);
     // Reads the current file again; edits are lost without a question.
     void reloadMes();
@@ -36,11 +37,20 @@ public:
     // True while the model holds edits that no save has written.
     bool isModified() const { return modified; }
 
-    // Names and aliases of every codec the toolkit offers, in its order.
-    static const QList<QByteArray> encodingList;
+    // Names and aliases of every codec the toolkit offers, sorted ignoring
+    // case. Asking the toolkit takes long enough to be felt at start-up, so
+    // the list is made when it is first needed.
+    static const QList<QByteArray>& encodingList();
+
+signals:
+    // After each load: how many entries of the file are kept as written
+    // because they could not be parsed, and where the first one is; an empty
+    // text when there is nothing to say.
+    void notice(const QString& text);
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_editCommentary_textChanged();
@@ -54,11 +64,19 @@ private slots:
     void updateCompleteLine();
 
 private:
-    void fillEncodingSelect(const QString& encodingName);
+    void fillEncodingSelect();
+    void showEncoding(const QString& name);
+    // Reads model; the line telling why it cannot be shown, or an empty one.
+    static QString readProblem(arcanum::Mesfile& model, QTextCodec* textCodec);
+    void showModel(std::unique_ptr<arcanum::Mesfile> model);
+    void refuseFile(const QString& path, const QString& problem);
+    void warnAboutEncoding();
+    QString noticeText() const;
     void updateItems();
     void setHeaders(int itemCount);
     // Cells of the number column: the default font made bold.
     void placeRow(int row, int itemCount, const QFont& indexFont);
+    void setItemViewText(const QString& text);
     void updateControls();
     void setModifiedState(bool m);
     void clear();
@@ -70,6 +88,12 @@ private:
     std::unique_ptr<Ui::MesWidget> ui;
     std::unique_ptr<arcanum::Mesfile> mesfile;
     QTextCodec* codec = nullptr;
+    // The selector's entry for codec, shown again when a change is undone.
+    QString shownEncoding;
+    bool encodingSelectFilled = false;
+    // Exactly what the item view and the commentary box were given, which
+    // their documents cannot give back (see ExactText.h).
+    QString itemViewText;
     bool updating = false;
     bool modified = false;
     int selectedRow = -1;

@@ -32,49 +32,61 @@ QString DialogueFile::getColumnTitle(EntryType type) const
     }
 }
 
-Mesfile::Entry* DialogueFile::newEntry(QString& chunk)
+Mesfile::Entry* DialogueFile::createEntry(QStringView chunk, EntryArena* arena)
 {
-    return new DialogueEntry(chunk);
+    return make<DialogueEntry>(chunk, arena);
 }
 
+namespace {
+
+// Most lines have nothing between and around their groups; their templates
+// share one string.
+const QString PLAIN_DIALOGUE_TEMPLATE = QStringLiteral("{}{}{}{}{}{}{}");
+
+} // namespace
+
 DialogueFile::DialogueEntry::DialogueEntry(QString& chunk)
-    : Entry(chunk)
+    : DialogueEntry(QStringView(chunk), nullptr)
 {
-    const qsizetype indexClose = parseIndexGroup(chunk);
+}
+
+DialogueFile::DialogueEntry::DialogueEntry(QStringView chunk, EntryArena* arena)
+{
+    const qsizetype indexClose = parseIndexGroup(chunk, arena);
     if (indexClose < 0)
         return;
 
     // The template keeps everything but the texts inside the groups.
-    const QStringView text(chunk);
-    QString workingTemplate = text.left(findChar(chunk, OPEN_CHAR) + 1).toString();
+    QString workingTemplate = chunk.first(findChar(chunk, OPEN_CHAR) + 1).toString();
     qsizetype keptFrom = indexClose;
     qsizetype lastClose = indexClose;
     for (qsizetype open = findChar(chunk, OPEN_CHAR, lastClose); open >= 0;
          open = findChar(chunk, OPEN_CHAR, lastClose)) {
         const qsizetype close = findChar(chunk, CLOSE_CHAR, open);
         if (close < 0) {
-            setErrorState(QObject::tr("'{' at index %1 has no matching '}'").arg(open), chunk);
+            fail(QObject::tr("'{' at index %1 has no matching '}'").arg(open), chunk, arena);
             return;
         }
-        items.append(text.mid(open + 1, close - open - 1).toString());
-        workingTemplate.append(text.mid(keptFrom, open + 1 - keptFrom));
+        items.append(keep(chunk.sliced(open + 1, close - open - 1), arena));
+        workingTemplate.append(chunk.sliced(keptFrom, open + 1 - keptFrom));
         keptFrom = close;
         lastClose = close;
     }
     if (items.isEmpty()) {
-        workingTemplate.append(text.mid(keptFrom));
+        workingTemplate.append(chunk.sliced(keptFrom));
     } else {
         workingTemplate.append(CLOSE_CHAR);
-        comment = commentAfter(chunk, lastClose);
+        comment = keep(commentAfter(chunk, lastClose), arena);
     }
     validationError.clear();
     valid = true;
-    lineTemplate = workingTemplate;
+    lineTemplate
+        = workingTemplate == PLAIN_DIALOGUE_TEMPLATE ? PLAIN_DIALOGUE_TEMPLATE : keep(workingTemplate, arena);
 
     if (items.size() != ITEM_COUNT) {
         while (items.size() < ITEM_COUNT)
             items.append(QString());
-        setErrorState(QStringLiteral("Line doesn't contain 6 items"), chunk);
+        fail(QStringLiteral("Line doesn't contain 6 items"), chunk, arena);
     }
 }
 
@@ -124,12 +136,13 @@ QString DialogueFile::DialogueEntry::getInfoAbout(EntryType type) const
     }
 }
 
-void DialogueFile::DialogueEntry::appendLine(QString& line) const
+void DialogueFile::DialogueEntry::writeLine(LineWriter& writer) const
 {
     if (valid)
-        appendFilledTemplate(line, items.constData(), static_cast<int>(items.size()));
+        writeFilledTemplate(
+            writer, items.constData(), static_cast<int>(items.size()), PLAIN_DIALOGUE_TEMPLATE);
     else
-        line.append(lineTemplate);
+        writer.put(lineTemplate);
 }
 
 } // namespace arcanum

@@ -2,7 +2,7 @@
 
 #include "Mesfile.h"
 
-#include <QStringList>
+#include <QVarLengthArray>
 
 namespace arcanum {
 
@@ -17,9 +17,11 @@ public:
 
     int getItemCount() const override { return ITEM_COUNT; }
     QString getColumnTitle(EntryType type) const override;
-    Entry* newEntry(QString& chunk) override;
 
     static constexpr int ITEM_COUNT = 6;
+
+protected:
+    Entry* createEntry(QStringView chunk, EntryArena* arena) override;
 };
 
 // One dialogue line: text, gender or female line, intelligence test,
@@ -27,16 +29,19 @@ public:
 class DialogueFile::DialogueEntry : public Mesfile::Entry {
 public:
     explicit DialogueEntry(QString& chunk);
+    // Parses chunk, keeping its texts in arena when one is given.
+    DialogueEntry(QStringView chunk, EntryArena* arena);
 
     const QString& getItemAt(unsigned i) const override;
     void setItemAt(unsigned i, const QString& text) override;
     QString getInfoAbout(EntryType type) const override;
     int getItemCount() const override { return ITEM_COUNT; }
-    void appendLine(QString& line) const override;
+    void writeLine(LineWriter& writer) const override;
 
 private:
-    // Six texts for a sound line; a line that failed may hold fewer or more.
-    QStringList items;
+    // Six texts for a sound line, held in the entry itself; a line that
+    // failed may hold fewer or more.
+    QVarLengthArray<QString, ITEM_COUNT> items;
 };
 
 } // namespace arcanum

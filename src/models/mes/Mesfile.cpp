@@ -1,14 +1,14 @@
 #include "Mesfile.h"
 
 #include "ArcanumConstants.h"
+#include "CharSearch.h"
 #include "DialogueFile.h"
+#include "TextEncoding.h"
+#include "WholeFile.h"
 
 #include <QObject>
-#include <QSaveFile>
-#include <QTextCodec>
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <limits>
 
@@ -17,23 +17,6 @@ namespace arcanum {
 namespace {
 
 const QLatin1Char NEWLINE('\n');
-
-QTextCodec* codecOrUtf8(QTextCodec* codec)
-{
-    return codec ? codec : QTextCodec::codecForName("UTF-8");
-}
-
-// Appends text with every "\n" written as "\r\n".
-void appendWithWinEndlines(QString& out, QStringView text)
-{
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(NEWLINE); at >= 0; at = text.indexOf(NEWLINE, from)) {
-        out.append(text.mid(from, at - from));
-        out.append(QLatin1String(WIN_ENDLINE));
-        from = at + 1;
-    }
-    out.append(text.mid(from));
-}
 
 bool startsEntry(QStringView line)
 {
@@ -46,14 +29,14 @@ bool startsEntry(QStringView line)
 void removeCarriageReturns(QString& text)
 {
     const QChar carriageReturn(u'\r');
-    qsizetype found = text.indexOf(carriageReturn);
+    qsizetype found = findInLine(text, carriageReturn);
     if (found < 0)
         return;
     QChar* const data = text.data();
     const QStringView view(data, text.size());
     qsizetype kept = found;
     while (found >= 0) {
-        const qsizetype next = view.indexOf(carriageReturn, found + 1);
+        const qsizetype next = findInLine(view, carriageReturn, found + 1);
         const qsizetype end = next < 0 ? view.size() : next;
         std::copy(data + found + 1, data + end, data + kept);
         kept += end - found - 1;
@@ -69,35 +52,42 @@ qsizetype skipBlanks(QStringView text, qsizetype at)
     return at;
 }
 
-// Turns every "\n" written from `from` on into "\r\n". Nearly every entry
-// is one line, whose only line end is its last character.
-void writeWinEndlines(QString& text, qsizetype from)
+bool refuse(QString* error, const QString& line)
 {
-    const qsizetype firstEnd = text.indexOf(NEWLINE, from);
-    if (firstEnd < 0)
-        return;
-    if (firstEnd == text.size() - 1) {
-        text[firstEnd] = QLatin1Char('\r');
-        text.append(NEWLINE);
-        return;
-    }
-    const QString written = text.mid(from);
-    text.truncate(from);
-    appendWithWinEndlines(text, written);
+    qWarning("%s", qUtf8Printable(line));
+    if (error)
+        *error = line;
+    return false;
 }
 
 } // namespace
 
 // --- Mesfile ---------------------------------------------------------------
 
-Mesfile::Mesfile() = default;
-
-Mesfile::Mesfile(const QString& path)
-    : file(path)
+Mesfile::Mesfile()
+    : arena(std::make_unique<EntryArena>())
 {
 }
 
-Mesfile::~Mesfile() = default;
+Mesfile::Mesfile(const QString& path)
+    : file(path)
+    , arena(std::make_unique<EntryArena>())
+{
+}
+
+// The entries go first: those read from the file live in the arena.
+Mesfile::~Mesfile()
+{
+    entries.clear();
+}
+
+void Mesfile::EntryDeleter::operator()(Entry* entry) const
+{
+    if (inArena)
+        entry->~Entry();
+    else
+        delete entry;
+}
 
 int Mesfile::getItemCount() const
 {
@@ -120,7 +110,12 @@ QString Mesfile::getColumnTitle(EntryType type) const
 
 Mesfile::Entry* Mesfile::newEntry(QString& chunk)
 {
-    return new MesEntry(chunk);
+    return createEntry(chunk, nullptr);
+}
+
+Mesfile::Entry* Mesfile::createEntry(QStringView chunk, EntryArena* arena)
+{
+    return make<MesEntry>(chunk, arena);
 }
 
 Mesfile* Mesfile::getInstance(const QString& path)
@@ -134,6 +129,7 @@ void Mesfile::clear()
 {
     commentary.clear();
     entries.clear();
+    arena = std::make_unique<EntryArena>();
 }
 
 QString Mesfile::trimFront(const QString& text)
@@ -144,21 +140,18 @@ QString Mesfile::trimFront(const QString& text)
 
 QStringView Mesfile::trimFront(QStringView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-        ++i;
-    return text.mid(i);
+    return text.sliced(skipBlanks(text, 0));
 }
 
 QString Mesfile::getDataUpToNextEntry(QStringView text, qsizetype* pos, bool* atEnd)
 {
-    QString chunk = readChunk(text, pos, atEnd);
-    if (chunk.contains(QLatin1Char('\r')))
-        chunk.remove(QLatin1Char('\r'));
+    QString trimmed;
+    QString chunk = readChunk(text, pos, atEnd, trimmed).toString();
+    chunk.remove(QLatin1Char('\r'));
     return chunk;
 }
 
-QString Mesfile::readChunk(QStringView text, qsizetype* pos, bool* atEnd)
+QStringView Mesfile::readChunk(QStringView text, qsizetype* pos, bool* atEnd, QString& trimmed)
 {
     const qsizetype start = std::min(*pos, text.size());
     if (start >= text.size() && atEnd)
@@ -166,7 +159,7 @@ QString Mesfile::readChunk(QStringView text, qsizetype* pos, bool* atEnd)
 
     // Find where the chunk ends: after its first line, whatever that holds,
     // and after every following line that does not begin with '{'. A chunk
-    // whose lines need no change is copied from the text in one piece.
+    // whose lines need no change is a view of the text.
     bool unchanged = true;
     qsizetype at = start;
     bool firstLine = true;
@@ -174,7 +167,7 @@ QString Mesfile::readChunk(QStringView text, qsizetype* pos, bool* atEnd)
         const qsizetype contentFrom = skipBlanks(text, at);
         if (!firstLine && contentFrom < text.size() && text[contentFrom] == OPEN_CHAR)
             break;
-        const qsizetype lineEnd = text.indexOf(NEWLINE, contentFrom);
+        const qsizetype lineEnd = findInLine(text, NEWLINE, contentFrom);
         unchanged = unchanged && contentFrom == at && lineEnd >= 0;
         at = lineEnd < 0 ? text.size() : lineEnd + 1;
         firstLine = false;
@@ -182,113 +175,149 @@ QString Mesfile::readChunk(QStringView text, qsizetype* pos, bool* atEnd)
     *pos = at;
     if (at >= text.size() && atEnd)
         *atEnd = true;
+    if (unchanged)
+        return text.sliced(start, at - start);
 
-    QString chunk;
-    if (unchanged) {
-        chunk = text.mid(start, at - start).toString();
-    } else {
-        qsizetype lineStart = start;
-        do {
-            qsizetype lineEnd = text.indexOf(NEWLINE, lineStart);
-            if (lineEnd < 0 || lineEnd >= at)
-                lineEnd = at;
-            chunk.append(trimFront(text.mid(lineStart, lineEnd - lineStart))).append(NEWLINE);
-            lineStart = lineEnd + 1;
-        } while (lineStart < at);
-    }
-    return chunk;
+    trimmed.clear();
+    qsizetype lineStart = start;
+    do {
+        qsizetype lineEnd = findInLine(text, NEWLINE, lineStart);
+        if (lineEnd < 0 || lineEnd >= at)
+            lineEnd = at;
+        trimmed.append(trimFront(text.sliced(lineStart, lineEnd - lineStart))).append(NEWLINE);
+        lineStart = lineEnd + 1;
+    } while (lineStart < at);
+    return trimmed;
 }
 
-bool Mesfile::load(QTextCodec* codec)
+bool Mesfile::load(QTextCodec* codec, QString* error)
 {
     clear();
-    if (!file.exists()) {
-        qWarning("File doesn't exist.");
+    const QString path = file.fileName();
+    QByteArray bytes;
+    QString problem;
+    if (!readWholeFile(path, MAX_TEXT_FILE_SIZE, bytes, &problem)) {
+        if (error)
+            *error = problem;
+        encodingProblem.clear();
+        // The model's own word for a file that is gone.
+        qWarning("%s", QFile::exists(path) ? qUtf8Printable(problem) : "File doesn't exist.");
         return false;
     }
-    const QString path = file.fileName();
     if (!path.endsWith(QLatin1String(".mes"), Qt::CaseInsensitive)
         && !path.endsWith(QLatin1String(".dlg"), Qt::CaseInsensitive))
         qWarning("Mesfile::load(): WARNING: filename doesn'tend with .mes or .dlg\n");
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Failed to open file for reading");
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    return read(bytes, codec);
+    return read(bytes, codec, error);
 }
 
-bool Mesfile::read(const QByteArray& bytes, QTextCodec* codec)
+bool Mesfile::read(const QByteArray& bytes, QTextCodec* codec, QString* error)
 {
     clear();
-    if (bytes.isEmpty())
-        return false;
-    if (bytes.size() > std::numeric_limits<int>::max()) {
-        qWarning("Mesfile::read(): %s: file too large", QFile::encodeName(file.fileName()).constData());
+    encodingProblem.clear();
+    likelyEncoding.clear();
+    if (bytes.isEmpty()) {
+        // Silent on the warning channel: an empty file is no fault of the
+        // model, only nothing to show.
+        if (error)
+            *error = QStringLiteral("Cannot read %1: the file is empty").arg(getFilename());
         return false;
     }
-    // A byte-order mark overrides the caller's codec and is not part of the
-    // text. Carriage returns never reach the model; removing them after
-    // decoding keeps multi-byte encodings intact.
-    QString text = QTextCodec::codecForUtfText(bytes, codecOrUtf8(codec))->toUnicode(bytes);
-    removeCarriageReturns(text);
+    if (bytes.size() > std::numeric_limits<int>::max())
+        return refuse(error, QStringLiteral("Cannot read %1: the file is too large").arg(getFilename()));
 
-    qsizetype pos = 0;
-    bool atEnd = false;
-    QString chunk = readChunk(text, &pos, &atEnd);
-    if (startsEntry(chunk))
-        entries.emplace_back(newEntry(chunk));
-    else
-        commentary = chunk;
-    while (!atEnd) {
-        chunk = readChunk(text, &pos, &atEnd);
-        entries.emplace_back(newEntry(chunk));
-    }
+    textencoding::Decoded decoded = textencoding::decode(bytes, codec);
+    encodingProblem = decoded.problem;
+    if (!encodingProblem.isEmpty())
+        likelyEncoding = QString::fromLatin1(textencoding::guess(bytes));
+    // Carriage returns never reach the model; removing them after decoding
+    // keeps multi-byte encodings intact.
+    // The game's files end their lines in "\r\n", as the writer does.
+    savedSizeHint = decoded.text.size();
+    removeCarriageReturns(decoded.text);
+    parse(decoded.text);
     loaded = true;
     return true;
 }
 
-QByteArray Mesfile::toBytes(QTextCodec* codec) const
+void Mesfile::parse(QStringView text)
 {
-    QString text;
-    // Room for typical lines up front: growing a text of many megabytes
-    // step by step costs more than the writing itself.
-    text.reserve(commentary.size() + 2 + static_cast<qsizetype>(entries.size()) * 64);
-    appendWithWinEndlines(text, commentary);
-    if (!commentary.isEmpty() && !commentary.endsWith(NEWLINE))
-        text.append(QLatin1String(WIN_ENDLINE));
-    for (const auto& entry : entries) {
-        const qsizetype lineStart = text.size();
-        entry->appendLine(text);
-        writeWinEndlines(text, lineStart);
+    qsizetype pos = 0;
+    bool atEnd = false;
+    QString trimmed;
+    QStringView chunk = readChunk(text, &pos, &atEnd, trimmed);
+    if (startsEntry(chunk))
+        entries.emplace_back(createEntry(chunk, arena.get()), EntryDeleter { true });
+    else
+        commentary = chunk.toString();
+    while (!atEnd) {
+        chunk = readChunk(text, &pos, &atEnd, trimmed);
+        entries.emplace_back(createEntry(chunk, arena.get()), EntryDeleter { true });
     }
-
-    // A state without the WriteBom flag: saving never adds a byte-order mark.
-    QTextCodec::ConverterState state(QStringConverter::Flag::Default);
-    return codecOrUtf8(codec)->fromUnicode(text.constData(), static_cast<int>(text.size()), &state);
 }
 
-bool Mesfile::save(const QString& path, QTextCodec* codec)
+QString Mesfile::fileText() const
+{
+    LineWriter writer(true, savedSizeHint + 2);
+    writer.put(commentary);
+    if (!commentary.isEmpty() && !commentary.endsWith(NEWLINE))
+        writer.endLine();
+    for (const auto& entry : entries)
+        entry->writeLine(writer);
+    return writer.take();
+}
+
+bool Mesfile::encode(QTextCodec* codec, QByteArray& bytes, QString* error) const
+{
+    bytes.clear();
+    if (!encodingProblem.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the file was not read exactly (%1); saving it would change what nobody "
+                                    "edited")
+                         .arg(encodingProblem);
+        return false;
+    }
+    return textencoding::encode(fileText(), codec, bytes, error);
+}
+
+bool Mesfile::save(const QString& path, QTextCodec* codec, QString* error)
 {
     try {
-        const QByteArray bytes = toBytes(codec);
-        QSaveFile out(path);
-        out.setDirectWriteFallback(true);
-        if (!out.open(QIODevice::WriteOnly)) {
-            qWarning("Failed to open file for writing");
-            return false;
-        }
-        if (out.write(bytes) != bytes.size() || !out.commit()) {
-            qWarning("Mesfile::save(): %s: %s", QFile::encodeName(path).constData(),
-                qUtf8Printable(out.errorString()));
-            return false;
-        }
+        QByteArray bytes;
+        QString problem;
+        if (!encode(codec, bytes, &problem))
+            return refuse(error, QStringLiteral("Cannot save %1: %2").arg(path, problem));
+        if (!saveWholeFile(path, bytes, &problem))
+            return refuse(error, problem);
         return true;
     } catch (const std::exception& e) {
         qWarning("In Mesfile::save(): %s", e.what());
+        if (error)
+            *error = QStringLiteral("Cannot save %1: %2").arg(path, QString::fromLocal8Bit(e.what()));
         return false;
     }
+}
+
+int Mesfile::countInvalidEntries(int* first) const
+{
+    int count = 0;
+    if (first)
+        *first = -1;
+    for (int i = 0; i < getEntryCount(); ++i) {
+        if (entries[i]->isValid())
+            continue;
+        if (first && count == 0)
+            *first = i;
+        ++count;
+    }
+    return count;
+}
+
+int Mesfile::lineOfEntry(int index) const
+{
+    qsizetype line = 1 + commentary.count(NEWLINE);
+    for (int i = 0; i < std::min(index, getEntryCount()); ++i)
+        line += entries[i]->getLine().count(NEWLINE);
+    return static_cast<int>(line);
 }
 
 // --- Entry -------------------------------------------------------------------
@@ -312,26 +341,15 @@ void Mesfile::Entry::setErrorState(const QString& message, const QString& raw)
     lineTemplate = raw;
 }
 
+void Mesfile::Entry::fail(const QString& message, QStringView chunk, EntryArena* arena)
+{
+    setErrorState(message, keep(chunk, arena));
+}
+
 QString Mesfile::Entry::indexToString(unsigned index)
 {
-    QString text;
-    appendIndex(text, index);
-    return text;
-}
-
-void Mesfile::Entry::appendIndex(QString& text, unsigned index)
-{
-    QChar digits[MAX_INDEX_LENGTH];
-    text.append(digits, writeIndex(digits, index) - digits);
-}
-
-QChar* Mesfile::Entry::writeIndex(QChar* out, unsigned index)
-{
-    char digits[MAX_INDEX_LENGTH];
-    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<qint32>(index));
-    for (const char* digit = digits; digit != written.ptr; ++digit)
-        *out++ = QLatin1Char(*digit);
-    return out;
+    QChar digits[LineWriter::MAX_INDEX_LENGTH];
+    return QString(digits, LineWriter::writeIndex(digits, index) - digits);
 }
 
 bool Mesfile::Entry::parseIndex(QStringView text, unsigned* index)
@@ -357,73 +375,77 @@ bool Mesfile::Entry::parseIndex(QStringView text, unsigned* index)
     return ok;
 }
 
-qsizetype Mesfile::Entry::parseIndexGroup(const QString& chunk)
+qsizetype Mesfile::Entry::parseIndexGroup(QStringView chunk, EntryArena* arena)
 {
     const qsizetype open = findChar(chunk, OPEN_CHAR);
     const qsizetype close = open < 0 ? -1 : findChar(chunk, CLOSE_CHAR, open);
     if (close < 0) {
-        setErrorState(QStringLiteral("Entry contains no '{' or '}'"), chunk);
+        fail(QStringLiteral("Entry contains no '{' or '}'"), chunk, arena);
         return -1;
     }
     mesIndex = 0;
-    if (!parseIndex(QStringView(chunk).mid(open + 1, close - open - 1), &mesIndex)) {
-        setErrorState(QStringLiteral("Index could not be parsed"), chunk);
+    if (!parseIndex(chunk.sliced(open + 1, close - open - 1), &mesIndex)) {
+        fail(QStringLiteral("Index could not be parsed"), chunk, arena);
         return -1;
     }
     return close;
 }
 
-QString Mesfile::Entry::commentAfter(const QString& chunk, qsizetype lastClose)
+QStringView Mesfile::Entry::commentAfter(QStringView chunk, qsizetype lastClose)
 {
-    QStringView rest = QStringView(chunk).mid(lastClose + 1);
+    QStringView rest = chunk.sliced(lastClose + 1);
     if (rest.endsWith(NEWLINE))
         rest.chop(1);
-    return rest.toString();
+    return rest;
 }
 
 QString Mesfile::Entry::getLine() const
 {
-    QString line;
-    appendLine(line);
-    return line;
+    LineWriter writer(false);
+    writeLine(writer);
+    return writer.take();
 }
 
-void Mesfile::Entry::appendFilledTemplate(QString& line, const QString* items, int count) const
+void Mesfile::Entry::writeFilledTemplate(
+    LineWriter& writer, const QString* items, int count, const QString& plainTemplate) const
 {
-    // The line grows once, by as much as the longest outcome needs, and the
-    // pieces are copied into it: appending them one by one costs several
-    // times more than the copying itself.
-    qsizetype room = lineTemplate.size() + MAX_INDEX_LENGTH + comment.size() + 1;
-    for (int i = 0; i < count; ++i)
-        room += items[i].size();
-    const qsizetype start = line.size();
-    line.resize(start + room);
-    QChar* const begin = line.data() + start;
-    QChar* out = begin;
-    const auto put = [&out](QStringView text) { out = std::copy(text.begin(), text.end(), out); };
-
+    // Nearly every line has nothing around its groups: written without
+    // looking for the braces of its template.
+    if (lineTemplate.constData() == plainTemplate.constData()) {
+        writer.put(OPEN_CHAR);
+        writer.putIndex(mesIndex);
+        writer.put(CLOSE_CHAR);
+        for (int i = 0; i < count; ++i) {
+            writer.put(OPEN_CHAR);
+            writer.put(items[i]);
+            writer.put(CLOSE_CHAR);
+        }
+        writer.put(comment);
+        writer.endLine();
+        return;
+    }
+    const QStringView pattern(lineTemplate);
     qsizetype from = 0;
     const auto copyThrough = [&](qsizetype at) {
-        put(QStringView(lineTemplate).mid(from, at + 1 - from));
+        writer.put(pattern.sliced(from, at + 1 - from));
         from = at + 1;
     };
-    qsizetype open = findChar(lineTemplate, OPEN_CHAR);
+    qsizetype open = findChar(pattern, OPEN_CHAR);
     if (open >= 0) {
         copyThrough(open);
-        out = writeIndex(out, mesIndex);
+        writer.putIndex(mesIndex);
     }
     for (int i = 0; i < count && open >= 0; ++i) {
-        const qsizetype close = findChar(lineTemplate, CLOSE_CHAR, from);
-        open = close < 0 ? -1 : findChar(lineTemplate, OPEN_CHAR, close);
+        const qsizetype close = findChar(pattern, CLOSE_CHAR, from);
+        open = close < 0 ? -1 : findChar(pattern, OPEN_CHAR, close);
         if (open < 0)
             break;
         copyThrough(open);
-        put(items[i]);
+        writer.put(items[i]);
     }
-    put(QStringView(lineTemplate).mid(from));
-    put(comment);
-    *out++ = NEWLINE;
-    line.truncate(start + (out - begin));
+    writer.put(pattern.sliced(from));
+    writer.put(comment);
+    writer.endLine();
 }
 
 // --- MesEntry ----------------------------------------------------------------
@@ -436,33 +458,37 @@ const QString PLAIN_MES_TEMPLATE = QStringLiteral("{}{}");
 } // namespace
 
 Mesfile::MesEntry::MesEntry(const QString& chunk)
-    : Entry(chunk)
+    : MesEntry(QStringView(chunk), nullptr)
 {
-    const qsizetype indexClose = parseIndexGroup(chunk);
+}
+
+Mesfile::MesEntry::MesEntry(QStringView chunk, EntryArena* arena)
+{
+    const qsizetype indexClose = parseIndexGroup(chunk, arena);
     if (indexClose < 0)
         return;
     const qsizetype indexOpen = findChar(chunk, OPEN_CHAR);
     const qsizetype itemOpen = findChar(chunk, OPEN_CHAR, indexClose);
     if (itemOpen < 0) {
-        setErrorState(QStringLiteral("no '{' for entry in line"), chunk);
+        fail(QStringLiteral("no '{' for entry in line"), chunk, arena);
         return;
     }
-    // The item may be long, where the vectorised search pays off.
-    const qsizetype itemClose = chunk.indexOf(CLOSE_CHAR, itemOpen);
+    const qsizetype itemClose = findInLine(chunk, CLOSE_CHAR, itemOpen);
     if (itemClose < 0) {
-        setErrorState(QObject::tr("'{' at index %1 has no matching '}'").arg(itemOpen), chunk);
+        fail(QObject::tr("'{' at index %1 has no matching '}'").arg(itemOpen), chunk, arena);
         return;
     }
-    item = QStringView(chunk).mid(itemOpen + 1, itemClose - itemOpen - 1).toString();
-    comment = commentAfter(chunk, itemClose);
+    item = keep(chunk.sliced(itemOpen + 1, itemClose - itemOpen - 1), arena);
+    comment = keep(commentAfter(chunk, itemClose), arena);
     if (indexOpen == 0 && itemOpen == indexClose + 1) {
         lineTemplate = PLAIN_MES_TEMPLATE;
     } else {
-        const QStringView text(chunk);
-        lineTemplate.reserve(indexOpen + itemOpen - indexClose + 3);
-        lineTemplate.append(text.left(indexOpen + 1))
-            .append(text.mid(indexClose, itemOpen + 1 - indexClose))
+        QString pattern;
+        pattern.reserve(indexOpen + itemOpen - indexClose + 3);
+        pattern.append(chunk.first(indexOpen + 1))
+            .append(chunk.sliced(indexClose, itemOpen + 1 - indexClose))
             .append(CLOSE_CHAR);
+        lineTemplate = keep(pattern, arena);
     }
     validationError.clear();
     valid = true;
@@ -496,12 +522,12 @@ QString Mesfile::MesEntry::getInfoAbout(EntryType type) const
     }
 }
 
-void Mesfile::MesEntry::appendLine(QString& line) const
+void Mesfile::MesEntry::writeLine(LineWriter& writer) const
 {
     if (valid)
-        appendFilledTemplate(line, &item, 1);
+        writeFilledTemplate(writer, &item, 1, PLAIN_MES_TEMPLATE);
     else
-        line.append(lineTemplate);
+        writer.put(lineTemplate);
 }
 
 } // namespace arcanum

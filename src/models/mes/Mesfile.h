@@ -1,5 +1,8 @@
 #pragma once
 
+#include "EntryArena.h"
+#include "LineWriter.h"
+
 #include <QFile>
 #include <QString>
 #include <QStringView>
@@ -26,6 +29,14 @@ public:
     class Entry;
     class MesEntry;
 
+    // Entries read from a file live in the model's arena, others (from
+    // newEntry) on the heap; each is given back its own way.
+    struct EntryDeleter {
+        bool inArena = false;
+        void operator()(Entry* entry) const;
+    };
+    using EntryPointer = std::unique_ptr<Entry, EntryDeleter>;
+
     Mesfile();
     explicit Mesfile(const QString& path);
     virtual ~Mesfile();
@@ -36,10 +47,14 @@ public:
     // Number of item columns of an entry of this file kind.
     virtual int getItemCount() const;
     virtual QString getColumnTitle(EntryType type) const;
-    virtual bool load(QTextCodec* codec);
+    // Reads the file: only a regular file of a sane size is read. On failure
+    // error (when given) holds one line naming the file and the reason.
+    virtual bool load(QTextCodec* codec, QString* error = nullptr);
     // Writes to path (which may differ from the model's own) through a
-    // temporary file, so a failed save leaves the old file as it was.
-    virtual bool save(const QString& path, QTextCodec* codec);
+    // temporary file, so a failed save leaves the old file as it was. On
+    // failure error holds one line: the reason, or the character the codec
+    // cannot hold and its line.
+    virtual bool save(const QString& path, QTextCodec* codec, QString* error = nullptr);
     // A new entry parsed from one chunk; the caller owns it.
     virtual Entry* newEntry(QString& chunk);
 
@@ -47,11 +62,27 @@ public:
     // table, anything else: message file), not loaded yet; the caller owns it.
     static Mesfile* getInstance(const QString& path);
 
-    // Parses the bytes of a whole file, as load does after opening it. An
+    // Parses the bytes of a whole file, as load does after reading it. An
     // empty input is refused and leaves the model empty.
-    bool read(const QByteArray& bytes, QTextCodec* codec);
+    bool read(const QByteArray& bytes, QTextCodec* codec, QString* error = nullptr);
     // The bytes save writes: every line end "\r\n", no byte-order mark.
-    QByteArray toBytes(QTextCodec* codec) const;
+    // Refused, with the reason in error, when the file was not read exactly
+    // or the codec cannot hold a character of the text.
+    bool encode(QTextCodec* codec, QByteArray& bytes, QString* error = nullptr) const;
+
+    // Empty when the codec of the last read gave back every byte of the file;
+    // else one line telling where it did not. Such a model is not saved: its
+    // bytes would change where nobody edited them.
+    const QString& getEncodingProblem() const { return encodingProblem; }
+    // For a file not read exactly: the encoding it was most likely written in.
+    const QString& getLikelyEncoding() const { return likelyEncoding; }
+
+    // How many entries could not be parsed (they are written back as read),
+    // and the first of them, or -1.
+    int countInvalidEntries(int* first = nullptr) const;
+    // The line of the file on which the entry at position index began when
+    // it was read (edits that add or remove line ends shift it), from 1.
+    int lineOfEntry(int index) const;
 
     int getEntryCount() const { return static_cast<int>(entries.size()); }
     bool isLoaded() const { return loaded; }
@@ -63,22 +94,45 @@ public:
     static QString trimFront(const QString& text);
     static QStringView trimFront(QStringView text);
 
-    // Reads one chunk starting at *pos of text (carriage returns already
-    // removed) and moves *pos to the start of the next one: the first line
-    // whatever it holds, then every following line up to the next one that
-    // begins with '{'. Each line loses its leading blanks and tabs and gets
-    // one "\n". atEnd (may be null) is set once the text is used up.
+    // Reads one chunk starting at *pos of text and moves *pos to the start of
+    // the next one: the first line whatever it holds, then every following
+    // line up to the next one that begins with '{'. Each line loses its
+    // leading blanks and tabs and gets one "\n"; carriage returns are
+    // removed. atEnd (may be null) is set once the text is used up.
     static QString getDataUpToNextEntry(QStringView text, qsizetype* pos, bool* atEnd);
 
     QString commentary;
-    std::vector<std::unique_ptr<Entry>> entries;
+    // Entries read from a file must not outlive the model.
+    std::vector<EntryPointer> entries;
+
+protected:
+    // A new entry of this file kind parsed from chunk, in arena when one is
+    // given, else on the heap.
+    virtual Entry* createEntry(QStringView chunk, EntryArena* arena);
+
+    template <class T> static Entry* make(QStringView chunk, EntryArena* arena)
+    {
+        if (arena)
+            return arena->create<T>(chunk, arena);
+        return new T(chunk, nullptr);
+    }
 
 private:
-    // getDataUpToNextEntry for text that holds no carriage returns.
-    static QString readChunk(QStringView text, qsizetype* pos, bool* atEnd);
+    // getDataUpToNextEntry for text that holds no carriage returns: a view
+    // into text when no line of the chunk lost blanks, else into trimmed.
+    static QStringView readChunk(QStringView text, qsizetype* pos, bool* atEnd, QString& trimmed);
+    void parse(QStringView text);
+    // The whole file as save writes it, before encoding.
+    QString fileText() const;
 
     bool loaded = false;
     QFile file;
+    QString encodingProblem;
+    QString likelyEncoding;
+    // Length of the text of the file last read, line ends written as "\r\n":
+    // what the writer's buffer needs unless edits made the text longer.
+    qsizetype savedSizeHint = 0;
+    std::unique_ptr<EntryArena> arena;
 };
 
 // One entry of a message file; the subclasses parse and write their own kind
@@ -89,6 +143,9 @@ public:
     explicit Entry(const QString& chunk);
     virtual ~Entry();
 
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
     virtual const QString& getItemAt(unsigned i) const = 0;
     virtual void setItemAt(unsigned i, const QString& text) = 0;
     // Tooltip text of a column.
@@ -96,8 +153,8 @@ public:
     virtual int getItemCount() const = 0;
     // The entry as file text, lines ending in "\n".
     virtual QString getLine() const;
-    // The same text appended to line.
-    virtual void appendLine(QString& line) const = 0;
+    // The same text, given to writer.
+    virtual void writeLine(LineWriter& writer) const = 0;
 
     const QString& getComment() const { return comment; }
     void setComment(const QString& text) { comment = text; }
@@ -107,25 +164,28 @@ public:
     const QString& getValidationError() const;
     void setErrorState(const QString& message, const QString& raw);
 
-    // The number as it is shown and written. Negative numbers are kept: the
-    // game's files may hold them, and a load and a save must not change them.
+    // The number as it is shown and written.
     static QString indexToString(unsigned index);
-    static void appendIndex(QString& text, unsigned index);
-    // Writes the number at out and returns the end of what it wrote, at most
-    // MAX_INDEX_LENGTH characters.
-    static QChar* writeIndex(QChar* out, unsigned index);
-    static constexpr int MAX_INDEX_LENGTH = 11; // "-2147483648"
     // Reads a number the way the reader does (decimal, signed 32-bit).
     static bool parseIndex(QStringView text, unsigned* index);
 
 protected:
+    Entry() = default;
+
+    // A copy of text kept in arena, when there is one.
+    static QString keep(QStringView text, EntryArena* arena)
+    {
+        return arena ? arena->keep(text) : text.toString();
+    }
+    void fail(const QString& message, QStringView chunk, EntryArena* arena);
+
     // Parses the index group that opens the chunk into mesIndex and returns
     // the position of its '}', or -1 after putting the entry in its error
     // state.
-    qsizetype parseIndexGroup(const QString& chunk);
+    qsizetype parseIndexGroup(QStringView chunk, EntryArena* arena);
 
     // The chunk after the last group's '}' less one trailing "\n".
-    static QString commentAfter(const QString& chunk, qsizetype lastClose);
+    static QStringView commentAfter(QStringView chunk, qsizetype lastClose);
 
     // Position of c in text at or after from, or -1. The groups are a few
     // characters long: a plain loop is through them before the toolkit's
@@ -139,29 +199,33 @@ protected:
         return -1;
     }
 
-    // Appends the written line built from lineTemplate: the number goes into
-    // the first group, items[i] into group i + 1; then the comment and "\n".
+    // Writes the line built from lineTemplate: the number goes into the first
+    // group, items[i] into group i + 1; then the comment and the line end.
     // Positions come from the template alone, so braces typed into an item
-    // cannot move the later groups.
-    void appendFilledTemplate(QString& line, const QString* items, int count) const;
+    // cannot move the later groups. plainTemplate is the shared template of
+    // lines with nothing around their groups.
+    void writeFilledTemplate(
+        LineWriter& writer, const QString* items, int count, const QString& plainTemplate) const;
 
     QString lineTemplate;
     QString validationError;
-    bool valid = false;
     QString comment;
     unsigned mesIndex = 0;
+    bool valid = false;
 };
 
 // The entry of a .mes file: number, one item, comment.
 class Mesfile::MesEntry : public Mesfile::Entry {
 public:
     explicit MesEntry(const QString& chunk);
+    // Parses chunk, keeping its texts in arena when one is given.
+    MesEntry(QStringView chunk, EntryArena* arena);
 
     const QString& getItemAt(unsigned i) const override;
     void setItemAt(unsigned i, const QString& text) override;
     QString getInfoAbout(EntryType type) const override;
     int getItemCount() const override { return 1; }
-    void appendLine(QString& line) const override;
+    void writeLine(LineWriter& writer) const override;
 
 private:
     QString item;

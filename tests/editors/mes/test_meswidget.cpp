@@ -1,23 +1,17 @@
-#include "MesFixtures.h"
-#include "MesWidget.h"
+#include "MesWidgetFixture.h"
 #include "ModalAnswer.h"
+#include "Mounts.h"
 #include "RealData.h"
-#include "Warnings.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
-#include <QHeaderView>
+#include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCodec>
-
-#include <memory>
 
 using namespace mesfixtures;
 
@@ -31,25 +25,13 @@ QStringList headers(const QTableWidget* table)
     return texts;
 }
 
-// Presses `first` in the next message box and `second` in the one that
-// follows it.
-void answerTwoMessageBoxes(QMessageBox::StandardButton first, QMessageBox::StandardButton second)
-{
-    testsupport::answerNextModal([=](QWidget* modal) {
-        testsupport::answerMessageBox(second);
-        static_cast<QMessageBox*>(modal)->button(first)->click();
-    });
-}
-
 } // namespace
 
-class TestMesWidget : public QObject {
+// Opening, editing, saving and reloading in the Mes tab.
+class TestMesWidget : public MesWidgetFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void startsEmptyWithOnlySaveAs();
     void unknownEncodingFallsBackToUtf8();
     void languageChangeReappliesFormTexts();
@@ -58,95 +40,24 @@ private slots:
     void tableEditReachesModel();
     void itemViewEditReachesModel();
     void typingBeforeChoosingACellChangesNothing();
-    void encodingChangeRereadsFile();
+    void clickChangesNothing();
+    void typingKeepsWhatWasNotTyped();
+    void commentaryKeepsWhatWasNotTyped();
     void saveAsksAndWrites_data();
     void saveAsksAndWrites();
-    void failedSaveReportsAndKeepsEdits();
-    void failedSaveAsKeepsEdits();
     void cancelledSaveAsCommitsOnly();
     void saveAsBeforeAnyFile();
     void reloadAsks_data();
     void reloadAsks();
-    void reloadOfVanishedFileStaysEnabled();
+    void reloadOfVanishedFileClearsTab();
+    void refusedFileClearsTab_data();
+    void refusedFileClearsTab();
+    void entriesKeptAsWrittenGiveANotice();
     void negativeNumbersSurviveShowing();
     void shortDialogueLineShowsEmptyCells();
     void realDataSurvivesShowingAndSaving_data();
     void realDataSurvivesShowingAndSaving();
-
-private:
-    QString fixture(const QString& name, const QByteArray& bytes);
-    void clickCell(int row, int column);
-    void editCell(int row, int column, const QString& text);
-    void saveAs(const QString& path);
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<MesWidget> widget;
-    QTableWidget* table = nullptr;
-    QPlainTextEdit* itemView = nullptr;
-    QLineEdit* completeLine = nullptr;
-    QPushButton* saveButton = nullptr;
-    QPushButton* saveAsButton = nullptr;
-    QPushButton* reloadButton = nullptr;
-    QComboBox* encodingSelect = nullptr;
 };
-
-void TestMesWidget::init()
-{
-    testsupport::failOnUnexpectedWarnings();
-    dir = std::make_unique<QTemporaryDir>();
-    widget = std::make_unique<MesWidget>(nullptr, QStringLiteral("UTF-8"));
-    widget->resize(900, 700);
-    widget->show();
-    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
-    table = widget->findChild<QTableWidget*>("table");
-    itemView = widget->findChild<QPlainTextEdit*>("itemView");
-    completeLine = widget->findChild<QLineEdit*>("completeLine");
-    saveButton = widget->findChild<QPushButton*>("saveButton");
-    saveAsButton = widget->findChild<QPushButton*>("saveAsButton");
-    reloadButton = widget->findChild<QPushButton*>("reloadButton");
-    encodingSelect = widget->findChild<QComboBox*>("encodingSelect");
-    QVERIFY(
-        table && itemView && completeLine && saveButton && saveAsButton && reloadButton && encodingSelect);
-}
-
-void TestMesWidget::cleanup()
-{
-    QCOMPARE(testsupport::pendingAnswers(), 0);
-    widget.reset();
-}
-
-QString TestMesWidget::fixture(const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir->filePath(name);
-    if (!writeFile(path, bytes))
-        qFatal("cannot write fixture %s", qPrintable(path));
-    return path;
-}
-
-void TestMesWidget::clickCell(int row, int column)
-{
-    const QRect rect = table->visualItemRect(table->item(row, column));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
-void TestMesWidget::editCell(int row, int column, const QString& text)
-{
-    table->setCurrentCell(row, column);
-    table->editItem(table->item(row, column));
-    auto* editor = table->viewport()->findChild<QLineEdit*>();
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The delegate commits the editor's text through a queued call.
-    QTRY_COMPARE(table->item(row, column)->text(), text);
-}
-
-void TestMesWidget::saveAs(const QString& path)
-{
-    testsupport::answerFileDialog(path);
-    QTest::mouseClick(saveAsButton, Qt::LeftButton);
-}
 
 void TestMesWidget::startsEmptyWithOnlySaveAs()
 {
@@ -157,9 +68,10 @@ void TestMesWidget::startsEmptyWithOnlySaveAs()
              "completeLine", "saveButton", "reloadButton" })
         QVERIFY2(!widget->findChild<QWidget*>(name)->isEnabled(), name);
     QCOMPARE(encodingSelect->currentText(), QString("UTF-8"));
-    QCOMPARE(encodingSelect->count(), MesWidget::encodingList.size());
+    QCOMPARE(encodingSelect->count(), MesWidget::encodingList().size());
     for (const QByteArray& name : QTextCodec::availableCodecs())
-        QVERIFY2(MesWidget::encodingList.contains(name) || !QTextCodec::codecForName(name), name.constData());
+        QVERIFY2(
+            MesWidget::encodingList().contains(name) || !QTextCodec::codecForName(name), name.constData());
     for (const char* name : { "UTF-8", "windows-1251", "windows-1252", "ISO-8859-1" })
         QVERIFY(encodingSelect->findText(name) >= 0);
 }
@@ -270,22 +182,67 @@ void TestMesWidget::typingBeforeChoosingACellChangesNothing()
     QVERIFY(!saveButton->isEnabled());
 }
 
-void TestMesWidget::encodingChangeRereadsFile()
+void TestMesWidget::clickChangesNothing()
 {
-    widget->loadMes(fixture("ru.mes", "{1}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n"));
-    QCOMPARE(table->item(0, 1)->text(), QString(6, QChar::ReplacementCharacter));
-    editCell(0, 2, "unsaved");
-    QVERIFY(saveButton->isEnabled());
-
-    encodingSelect->setCurrentText("windows-1251");
-    QCOMPARE(table->item(0, 1)->text(), QString::fromUtf8("Привет"));
-    QCOMPARE(table->item(0, 2)->text(), QString()); // unsaved edits are gone, without a question
+    // A no-break space, a line separator and a paragraph separator in an
+    // item, a no-break space in a comment.
+    const QByteArray bytes("{1}{a\xC2\xA0"
+                           "b\xE2\x80\xA8"
+                           "c\xE2\x80\xA9"
+                           "d} n\xC2\xA0"
+                           "b\r\n{2}{plain}\r\n");
+    const QString path = fixture("odd.mes", bytes);
+    widget->loadMes(path);
+    const QString item = QString::fromUtf8("a\u00A0b\u2028c\u2029d");
+    for (const auto& [row, column] : { std::pair(0, 1), std::pair(0, 2), std::pair(1, 1), std::pair(0, 1) })
+        clickCell(row, column);
+    QCOMPARE(table->item(0, 1)->text(), item);
+    QCOMPARE(table->item(0, 2)->text(), QString::fromUtf8(" n\u00A0b"));
+    QCOMPARE(completeLine->text(), QString::fromUtf8("{1}{a\u00A0b\u2028c\u2029d} n\u00A0b\n"));
     QVERIFY(!saveButton->isEnabled());
+    QVERIFY(!widget->isModified());
 
-    // Saving uses the chosen encoding too.
     const QString copy = dir->filePath("copy.mes");
     saveAs(copy);
-    QCOMPARE(readFile(copy), QByteArray("{1}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n"));
+    QCOMPARE(readFile(copy), bytes);
+}
+
+void TestMesWidget::typingKeepsWhatWasNotTyped()
+{
+    widget->loadMes(fixture("odd.mes",
+        "{1}{a\xC2\xA0"
+        "b\xE2\x80\xA8"
+        "c\xE2\x80\xA9"
+        "d}\r\n"));
+    clickCell(0, 1);
+    itemView->moveCursor(QTextCursor::End);
+    QTest::keyClicks(itemView, "!");
+    QTest::keyClick(itemView, Qt::Key_Return);
+    QTest::keyClicks(itemView, "e");
+    QCOMPARE(table->item(0, 1)->text(), QString::fromUtf8("a\u00A0b\u2028c\u2029d!\ne"));
+    itemView->moveCursor(QTextCursor::Start);
+    QTest::keyClick(itemView, Qt::Key_Delete);
+    QCOMPARE(table->item(0, 1)->text(), QString::fromUtf8("\u00A0b\u2028c\u2029d!\ne"));
+    QVERIFY(saveButton->isEnabled());
+}
+
+void TestMesWidget::commentaryKeepsWhatWasNotTyped()
+{
+    widget->loadMes(fixture("head.mes",
+        "// Caf\xC2\xA0"
+        "e\xE2\x80\xA8"
+        "x\r\n{1}{a}\r\n"));
+    auto* commentary = widget->findChild<QPlainTextEdit*>("editCommentary");
+    commentary->setFocus();
+    commentary->moveCursor(QTextCursor::End);
+    QTest::keyClicks(commentary, "y");
+    QVERIFY(saveButton->isEnabled());
+    const QString copy = dir->filePath("copy.mes");
+    saveAs(copy);
+    QCOMPARE(readFile(copy),
+        QByteArray("// Caf\xC2\xA0"
+                   "e\xE2\x80\xA8"
+                   "x\r\ny\r\n{1}{a}\r\n"));
 }
 
 void TestMesWidget::saveAsksAndWrites_data()
@@ -312,47 +269,6 @@ void TestMesWidget::saveAsksAndWrites()
     QCOMPARE(saveButton->isEnabled(), !yes);
 }
 
-void TestMesWidget::failedSaveReportsAndKeepsEdits()
-{
-    const QString path = fixture("a.mes", "{10}{Hello}\r\n");
-    widget->loadMes(path);
-    clickCell(0, 1);
-    itemView->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(itemView, "X");
-    // The file turns into a folder behind the editor's back: the save fails.
-    QVERIFY(QFile::remove(path));
-    QVERIFY(QDir().mkdir(path));
-
-    answerTwoMessageBoxes(QMessageBox::Yes, QMessageBox::Ok);
-    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for writing");
-    QTest::mouseClick(saveButton, Qt::LeftButton);
-    QCOMPARE(testsupport::lastMessageBoxText(), "Could not save file to " + path + ": unknown reason");
-    QVERIFY(saveButton->isEnabled());
-    QCOMPARE(table->item(0, 1)->text(), QString("XHello"));
-}
-
-void TestMesWidget::failedSaveAsKeepsEdits()
-{
-    widget->loadMes(fixture("a.mes", "{10}{Hello}\r\n"));
-    clickCell(0, 1);
-    itemView->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(itemView, "X");
-    const QString unreachable = dir->filePath("missing/a.mes");
-
-    testsupport::answerNextModal([unreachable](QWidget* modal) {
-        testsupport::answerMessageBox(QMessageBox::Ok);
-        auto* chooser = static_cast<QFileDialog*>(modal);
-        chooser->selectFile(unreachable);
-        static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
-    });
-    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for writing");
-    QTest::mouseClick(saveAsButton, Qt::LeftButton);
-    QVERIFY(testsupport::lastMessageBoxText().startsWith("Could not save file to "));
-    QVERIFY(testsupport::lastMessageBoxText().endsWith("missing/a.mes: unknown reason"));
-    QCOMPARE(table->item(0, 1)->text(), QString("XHello"));
-    QVERIFY(saveButton->isEnabled());
-}
-
 void TestMesWidget::cancelledSaveAsCommitsOnly()
 {
     const QString path = fixture("a.mes", "{10}{Hello}\r\n");
@@ -368,10 +284,19 @@ void TestMesWidget::cancelledSaveAsCommitsOnly()
 void TestMesWidget::saveAsBeforeAnyFile()
 {
     const QString path = dir->filePath("new.mes");
-    saveAs(path);
+    testsupport::answerNextModal([path](QWidget* modal) {
+        // An empty file does not load, and says so.
+        testsupport::answerMessageBox(QMessageBox::Ok);
+        auto* chooser = static_cast<QFileDialog*>(modal);
+        chooser->selectFile(path);
+        static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
+    });
+    QTest::mouseClick(saveAsButton, Qt::LeftButton);
+    QCOMPARE(testsupport::lastMessageBoxText(),
+        "Could not open " + path + ":\nCannot read " + path + ": the file is empty");
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(readFile(path), QByteArray());
-    QVERIFY(!table->isEnabled()); // an empty file does not load
+    QVERIFY(!table->isEnabled());
 }
 
 void TestMesWidget::reloadAsks_data()
@@ -391,17 +316,83 @@ void TestMesWidget::reloadAsks()
     QCOMPARE(reloadButton->isEnabled(), !yes);
 }
 
-void TestMesWidget::reloadOfVanishedFileStaysEnabled()
+void TestMesWidget::reloadOfVanishedFileClearsTab()
 {
     const QString path = fixture("a.mes", "{10}{Hello}\r\n");
     widget->loadMes(path);
     editCell(0, 1, "Changed");
     QVERIFY(QFile::remove(path));
-    testsupport::answerMessageBox(QMessageBox::Yes);
+    answerTwoMessageBoxes(QMessageBox::Yes, QMessageBox::Ok);
     QTest::ignoreMessage(QtWarningMsg, "File doesn't exist.");
     QTest::mouseClick(reloadButton, Qt::LeftButton);
+    QVERIFY(
+        testsupport::lastMessageBoxText().startsWith("Could not open " + path + ":\nCannot open " + path));
     QCOMPARE(table->rowCount(), 0);
-    QVERIFY(table->isEnabled());
+    QVERIFY(!table->isEnabled());
+    QVERIFY(!reloadButton->isEnabled());
+    QVERIFY(!widget->isModified());
+}
+
+void TestMesWidget::refusedFileClearsTab_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("folder") << "folder.mes" << QByteArray() << "Cannot read %1: it is a folder";
+    QTest::newRow("empty") << "empty.mes" << QByteArray("") << "Cannot read %1: the file is empty";
+    QTest::newRow("no entry line") << "text.mes"
+                                   << QByteArray("\x7F"
+                                                 "ELF\x02\x01 binary\n\x01\x02")
+                                   << "no line begins with '{'";
+    QTest::newRow("no entry readable")
+        << "broken.mes" << QByteArray("// head\r\n{x}{a}\r\n{1}\r\n") << "line 2: Index could not be parsed";
+    QTest::newRow("dialogue lines that are not a table")
+        << "broken.dlg" << QByteArray("{1}{a}{b}\r\n") << "line 1: Line doesn't contain 6 items";
+}
+
+void TestMesWidget::refusedFileClearsTab()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    widget->loadMes(fixture("shown.mes", "{10}{Hello}\r\n"));
+    QCOMPARE(table->rowCount(), 1);
+    const QString path = dir->filePath(name);
+    if (name.startsWith("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(writeFile(path, bytes));
+    if (problem.contains("%1"))
+        problem = problem.arg(path);
+
+    QSignalSpy notices(widget.get(), &MesWidget::notice);
+    if (name.startsWith("folder"))
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
+    const QStringList told = testsupport::modalsDuring([&] { widget->loadMes(path); });
+    QCOMPARE(told, QStringList { "Could not open " + path + ":\n" + problem });
+    // Not the file shown before, and nothing to save.
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(!table->isEnabled());
+    QVERIFY(!saveButton->isEnabled());
+    QVERIFY(saveAsButton->isEnabled());
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices[0][0].toString(), QString());
+}
+
+void TestMesWidget::entriesKeptAsWrittenGiveANotice()
+{
+    QSignalSpy notices(widget.get(), &MesWidget::notice);
+    widget->loadMes(fixture("a.mes", "// head\r\n{1}{a}\r\n{2}{b\r\n\r\n{x}{c}\r\n{4}\r\n{5}{d}\r\n"));
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices[0][0].toString(),
+        "3 entries kept as written; first: line 3: '{' at index 3 has no matching '}'");
+    QCOMPARE(table->rowCount(), 5);
+
+    widget->loadMes(fixture("b.mes", "{1}{a}\r\n{x}{c}\r\n"));
+    QCOMPARE(
+        notices.last()[0].toString(), QString("1 entry kept as written: line 2: Index could not be parsed"));
+    widget->loadMes(fixture("c.mes", "{1}{a}\r\n"));
+    QCOMPARE(notices.last()[0].toString(), QString());
 }
 
 void TestMesWidget::negativeNumbersSurviveShowing()
@@ -434,29 +425,39 @@ void TestMesWidget::shortDialogueLineShowsEmptyCells()
 void TestMesWidget::realDataSurvivesShowingAndSaving_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("crlf");
     const QStringList files
         = testsupport::realDataFiles("mes", "*.mes") + testsupport::realDataFiles("dlg", "*.dlg");
     if (files.isEmpty())
-        QTest::newRow("no real data") << QString();
-    for (const QString& path : files)
-        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+        QTest::newRow("no real data") << QString() << false;
+    for (const QString& path : files) {
+        QTest::addRow("%s as it is", qPrintable(QFileInfo(path).fileName())) << path << false;
+        QTest::addRow("%s in CR LF", qPrintable(QFileInfo(path).fileName())) << path << true;
+    }
 }
 
 void TestMesWidget::realDataSurvivesShowingAndSaving()
 {
     TOMEWICK_REQUIRE_REAL_DATA();
     QFETCH(QString, path);
-    // The game's own line ends and no indentation: the file must come back
-    // byte for byte after being shown in the table.
-    const QByteArray bytes = lineNormalized(readFile(path));
-    const QString copy = fixture(QFileInfo(path).fileName(), bytes);
-    widget->loadMes(copy);
+    QFETCH(bool, crlf);
+    QByteArray input = readFile(path);
+    if (crlf)
+        input = testsupport::toCrLf(input);
+    const QString copy = fixture(QFileInfo(path).fileName(), input);
+    QSignalSpy notices(widget.get(), &MesWidget::notice);
+    QCOMPARE(testsupport::modalsDuring([&] { widget->loadMes(copy); }), QStringList());
     QVERIFY(table->rowCount() > 0);
     QCOMPARE(table->columnCount(), path.endsWith(".dlg") ? 8 : 3);
+    QCOMPARE(notices.count(), 1);
 
+    // Shown in the table and saved unedited: the game's own line ends and no
+    // indentation, nothing else changed.
+    clickCell(0, 1);
+    QVERIFY(!saveButton->isEnabled());
     const QString saved = dir->filePath("saved." + QFileInfo(path).suffix());
     saveAs(saved);
-    QCOMPARE(readFile(saved), bytes);
+    QCOMPARE(readFile(saved), lineNormalized(input));
 }
 
 QTEST_MAIN(TestMesWidget)

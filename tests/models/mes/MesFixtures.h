@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Mesfile.h"
 #include "TestFiles.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTextCodec>
 
-// Small file helpers shared by the message-file tests.
+// Small helpers shared by the message-file tests.
 namespace mesfixtures {
 
 using testsupport::readFile;
@@ -28,6 +30,32 @@ inline QByteArray lineNormalized(QByteArray bytes)
         out += line.mid(blanks) + "\r\n";
     }
     return out;
+}
+
+inline QTextCodec* codec(const char* name)
+{
+    return QTextCodec::codecForName(name);
+}
+
+// Every byte value in order, but those given.
+inline QByteArray allBytesBut(const QByteArray& left)
+{
+    QByteArray bytes;
+    for (int value = 0; value < 256; ++value) {
+        if (!left.contains(static_cast<char>(value)))
+            bytes += static_cast<char>(value);
+    }
+    return bytes;
+}
+
+// What save would write, or the reason it would refuse, for comparing.
+inline QByteArray encoded(const arcanum::Mesfile& model, QTextCodec* textCodec)
+{
+    QByteArray bytes;
+    QString problem;
+    if (!model.encode(textCodec, bytes, &problem))
+        return "refused: " + problem.toUtf8();
+    return bytes;
 }
 
 } // namespace mesfixtures

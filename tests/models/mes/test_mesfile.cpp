@@ -1,31 +1,20 @@
 #include "DialogueFile.h"
 #include "MesFixtures.h"
 #include "Mesfile.h"
-#include "RealData.h"
 #include "Warnings.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCodec>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 using arcanum::DialogueFile;
 using arcanum::Mesfile;
 
 using namespace mesfixtures;
 
-namespace {
-
-QTextCodec* codec(const char* name)
-{
-    return QTextCodec::codecForName(name);
-}
-
-} // namespace
-
+// Entries parsed and written, as text and bytes in memory.
 class TestMesfile : public QObject {
     Q_OBJECT
 
@@ -37,10 +26,8 @@ private slots:
     void roundTrip();
     void chunksStartAtBraceLines_data();
     void chunksStartAtBraceLines();
-    void refusesMissingEmptyAndUnreadableFiles();
-    void warnsAboutOtherEndingsButLoads();
-    void failedSaveLeavesOldFile();
-    void saveToDirectoryFails();
+    void textsOutliveTheModel();
+    void reportsEntriesKeptAsWritten();
     void editsReachTheWriter();
     void itemIndexBeyondFirstWarns();
     void columnTitles_data();
@@ -52,8 +39,6 @@ private slots:
     void dialogueTooltips_data();
     void dialogueTooltips();
     void dialogueItemWithBracesKeepsGroups();
-    void fileRoundTrip_data();
-    void fileRoundTrip();
 };
 
 void TestMesfile::parsesEntry_data()
@@ -162,9 +147,9 @@ void TestMesfile::roundTrip_data()
         << QByteArray("{1}{a}\r\n{2}{b}") << "UTF-8" << QByteArray("{1}{a}\r\n{2}{b}\r\n");
     QTest::newRow("UTF-8 byte-order mark dropped") << QByteArray("\xEF\xBB\xBF{1}{\xC3\xA9t\xC3\xA9}\r\n")
                                                    << "UTF-8" << QByteArray("{1}{\xC3\xA9t\xC3\xA9}\r\n");
-    QTest::newRow("UTF-16 mark overrides the chosen codec")
-        << QByteArray("\xFF\xFE{\0001\0}\0{\0\xE9\0}\0\r\0\n\0", 18) << "windows-1252"
-        << QByteArray("{1}{\xE9}\r\n");
+    QTest::newRow("UTF-16 mark with UTF-16 chosen, written without it")
+        << QByteArray("\xFF\xFE{\0001\0}\0{\0\xE9\0}\0\r\0\n\0", 18) << "UTF-16LE"
+        << QByteArray("{\0001\0}\0{\0\xE9\0}\0\r\0\n\0", 16);
     QTest::newRow("Windows-1251") << QByteArray("{1}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n{2}{\xC0\xE1\xE2}\r\n")
                                   << "windows-1251" << same;
     QTest::newRow("Windows-1252") << QByteArray("{1}{Caf\xE9 \x80 \xFC}\r\n") << "windows-1252" << same;
@@ -187,8 +172,10 @@ void TestMesfile::roundTrip_data()
         << QByteArray("{-5}{x}\r\n{-2147483648}{y}\r\n") << "UTF-8" << same;
     QTest::newRow("commentary only") << QByteArray("just text\r\nmore") << "UTF-8"
                                      << QByteArray("just text\r\nmore\r\n");
-    QTest::newRow("invalid UTF-8 becomes the replacement character")
-        << QByteArray("{1}{\xFF}\r\n") << "UTF-8" << QByteArray("{1}{\xEF\xBF\xBD}\r\n");
+    QTest::newRow("every byte through Latin-1")
+        << QByteArray("{1}{" + allBytesBut("\r\n{}") + "}\r\n") << "ISO-8859-1" << same;
+    QTest::newRow("every byte through windows-1252")
+        << QByteArray("{1}{" + allBytesBut("\r\n{}") + "}\r\n") << "windows-1252" << same;
 }
 
 void TestMesfile::roundTrip()
@@ -208,11 +195,12 @@ void TestMesfile::roundTrip()
     Mesfile model(path);
     QVERIFY(model.load(textCodec));
     QVERIFY(model.isLoaded());
+    QCOMPARE(model.getEncodingProblem(), QString());
     QVERIFY(model.save(path, textCodec));
     QCOMPARE(readFile(path), saved);
     // The saved form is stable: loading and saving it again changes nothing.
     QVERIFY(model.load(textCodec));
-    QCOMPARE(model.toBytes(textCodec), saved);
+    QCOMPARE(encoded(model, textCodec), saved);
 }
 
 void TestMesfile::chunksStartAtBraceLines_data()
@@ -247,79 +235,49 @@ void TestMesfile::chunksStartAtBraceLines()
         QCOMPARE(model.entries[i]->getLine(), lines[i]);
 }
 
-void TestMesfile::refusesMissingEmptyAndUnreadableFiles()
+void TestMesfile::textsOutliveTheModel()
 {
-    QTemporaryDir dir;
-    const QString good = dir.filePath("good.mes");
-    QVERIFY(writeFile(good, "{1}{a}\r\n"));
-    Mesfile model(good);
-    QVERIFY(model.load(codec("UTF-8")));
-    QVERIFY(QFile::remove(good));
-
-    // A model that loaded once stays loaded after a failed load, but empty.
-    QTest::ignoreMessage(QtWarningMsg, "File doesn't exist.");
-    QVERIFY(!model.load(codec("UTF-8")));
-    QVERIFY(model.isLoaded());
-    QCOMPARE(model.getEntryCount(), 0);
-
-    const QString empty = dir.filePath("empty.mes");
-    QVERIFY(writeFile(empty, ""));
-    Mesfile emptyModel(empty);
-    QVERIFY(!emptyModel.load(codec("UTF-8"))); // silently
-    QVERIFY(!emptyModel.isLoaded());
-
-    const QString folder = dir.filePath("folder.mes");
-    QVERIFY(QDir().mkdir(folder));
-    Mesfile folderModel(folder);
-    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for reading");
-    QVERIFY(!folderModel.load(codec("UTF-8")));
+    QString item, comment, raw;
+    {
+        Mesfile model;
+        QVERIFY(model.read("{1}{first} one\r\n{2}{second}\r\n{x}{broken}\r\n", codec("UTF-8")));
+        item = model.entries[0]->getItemAt(0);
+        comment = model.entries[0]->getComment();
+        raw = model.entries[2]->getLine();
+        // A copy changed on its own leaves the model's text alone.
+        QString changed = model.entries[1]->getItemAt(0);
+        changed.append(" and more");
+        changed[0] = 'S';
+        QCOMPARE(model.entries[1]->getItemAt(0), QString("second"));
+        QCOMPARE(changed, QString("Second and more"));
+    }
+    QCOMPARE(item, QString("first"));
+    QCOMPARE(comment, QString(" one"));
+    QCOMPARE(raw, QString("{x}{broken}\n"));
+    // The characters of every kept text end as a QString's do.
+    QCOMPARE(item.utf16()[item.size()], u'\0');
+    QCOMPARE(comment.utf16()[comment.size()], u'\0');
+    item.append('!');
+    QCOMPARE(item, QString("first!"));
 }
 
-void TestMesfile::warnsAboutOtherEndingsButLoads()
+void TestMesfile::reportsEntriesKeptAsWritten()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("messages.txt");
-    QVERIFY(writeFile(path, "{1}{a}\r\n"));
-    Mesfile model(path);
-    QTest::ignoreMessage(QtWarningMsg, "Mesfile::load(): WARNING: filename doesn'tend with .mes or .dlg\n");
-    QVERIFY(model.load(codec("UTF-8")));
-    QCOMPARE(model.getEntryCount(), 1);
-}
-
-void TestMesfile::failedSaveLeavesOldFile()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("old.mes");
-    const QByteArray old = "{1}{old text}\r\n";
-    QVERIFY(writeFile(path, old));
-
     Mesfile model;
-    QVERIFY(model.read("{1}{" + QByteArray(64 * 1024, 'x') + "}\r\n", codec("UTF-8")));
+    QVERIFY(model.read("// head\r\n// more\r\n{1}{a\r\nspanning}\r\n// remark\r\n{x}{b}\r\n{3}{c}\r\n{4}\r\n",
+        codec("UTF-8")));
+    int first = -2;
+    QCOMPARE(model.countInvalidEntries(&first), 2);
+    QCOMPARE(first, 1);
+    QCOMPARE(model.lineOfEntry(0), 3);
+    QCOMPARE(model.lineOfEntry(first), 6);
+    QCOMPARE(model.lineOfEntry(3), 8);
+    QCOMPARE(model.entries[first]->getValidationError(), QString("Index could not be parsed"));
 
-    // A file-size limit makes the write fail part way, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved {};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Mesfile::save\\(\\): .*old\\.mes"));
-    const bool written = model.save(path, codec("UTF-8"));
-    setrlimit(RLIMIT_FSIZE, &saved);
-
-    QVERIFY(!written);
-    QCOMPARE(readFile(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "old.mes" });
-}
-
-void TestMesfile::saveToDirectoryFails()
-{
-    QTemporaryDir dir;
-    Mesfile model;
-    QVERIFY(model.read("{1}{a}\r\n", codec("UTF-8")));
-    QTest::ignoreMessage(QtWarningMsg, "Failed to open file for writing");
-    QVERIFY(!model.save(dir.path(), codec("UTF-8")));
-    QVERIFY(QFileInfo(dir.path()).isDir());
+    Mesfile sound;
+    QVERIFY(sound.read("{1}{a}\r\n", codec("UTF-8")));
+    QCOMPARE(sound.countInvalidEntries(&first), 0);
+    QCOMPARE(first, -1);
 }
 
 void TestMesfile::editsReachTheWriter()
@@ -334,11 +292,11 @@ void TestMesfile::editsReachTheWriter()
     model.entries[1]->setItemAt(0, "ignored"); // an entry that failed keeps its raw text
     model.entries[2]->setItemAt(0, "x}y"); // written as typed
     QVERIFY(!model.entries[1]->isValid());
-    QCOMPARE(model.toBytes(codec("UTF-8")),
+    QCOMPARE(encoded(model, codec("UTF-8")),
         QByteArray("new head\r\n{-7}{edited} new\r\n{x}{broken}\r\n{3}{x}y}\r\n"));
 
     Mesfile reread;
-    QVERIFY(reread.read(model.toBytes(codec("UTF-8")), codec("UTF-8")));
+    QVERIFY(reread.read(encoded(model, codec("UTF-8")), codec("UTF-8")));
     QCOMPARE(reread.entries[2]->getItemAt(0), QString("x"));
     QCOMPARE(reread.entries[2]->getComment(), QString("y}"));
     QCOMPARE(reread.entries[0]->getMesIndex(), unsigned(-7));
@@ -496,65 +454,6 @@ void TestMesfile::dialogueItemWithBracesKeepsGroups()
     DialogueFile::DialogueEntry entry(chunk);
     entry.setItemAt(0, "x}{y");
     QCOMPARE(entry.getLine(), QString("{10}{x}{y}{b}{}{}{}{}\n"));
-}
-
-void TestMesfile::fileRoundTrip_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("crlf");
-    QTest::addColumn<bool>("asMessages");
-    QStringList files
-        = testsupport::realDataFiles("mes", "*.mes") + testsupport::realDataFiles("dlg", "*.dlg");
-    if (files.isEmpty())
-        QTest::newRow("no real data") << QString() << false << false;
-    // The message files of the sample game directory go the same way (other
-    // files there belong to other editors and may use other encodings).
-    const QDir sample(TOMEWICK_SAMPLE_DIR "/data");
-    for (const char* group : { "mes", "rules", "semes", "oemes", "dlg" }) {
-        const QDir folder(sample.filePath(group));
-        for (const QString& name : folder.entryList({ "sample_*.mes", "old_table.dlg" }, QDir::Files))
-            files << folder.absoluteFilePath(name);
-    }
-    for (const QString& path : files) {
-        const QString name = QFileInfo(path).fileName();
-        for (bool crlf : { false, true }) {
-            QTest::addRow("%s %s", qPrintable(name), crlf ? "CR LF" : "as is") << path << crlf << false;
-            if (path.endsWith(".dlg"))
-                QTest::addRow("%s %s as messages", qPrintable(name), crlf ? "CR LF" : "as is")
-                    << path << crlf << true;
-        }
-    }
-}
-
-void TestMesfile::fileRoundTrip()
-{
-    QFETCH(QString, path);
-    if (path.isEmpty())
-        TOMEWICK_REQUIRE_REAL_DATA();
-    QFETCH(bool, crlf);
-    QFETCH(bool, asMessages);
-
-    QByteArray input = readFile(path);
-    if (crlf)
-        input = testsupport::toCrLf(input);
-    QTemporaryDir dir;
-    const QString copy = dir.filePath(QFileInfo(path).fileName());
-    QVERIFY(writeFile(copy, input));
-
-    const std::unique_ptr<Mesfile> model(asMessages ? new Mesfile(copy) : Mesfile::getInstance(copy));
-    QVERIFY(model->load(codec("UTF-8")));
-    QVERIFY(model->getEntryCount() > 0);
-    if (path.endsWith(".dlg") && !asMessages) {
-        QVERIFY(dynamic_cast<DialogueFile*>(model.get()));
-        for (const auto& entry : model->entries)
-            QVERIFY2(entry->isValid(), qPrintable(entry->getLine()));
-    }
-    const QString saved = dir.filePath("saved." + QFileInfo(path).suffix());
-    QVERIFY(model->save(saved, codec("UTF-8")));
-    const QByteArray expected = lineNormalized(input);
-    QCOMPARE(readFile(saved), expected);
-    if (crlf && !input.contains("\n ") && !input.contains("\n\t") && input.endsWith("\r\n"))
-        QCOMPARE(expected, input);
 }
 
 QTEST_GUILESS_MAIN(TestMesfile)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+class QTextCodec;
+
+// Text files of the game in any encoding the toolkit offers, read and written
+// so that a save never changes bytes the user did not edit: every conversion
+// says whether it was exact, and where it was not.
+namespace arcanum::textencoding {
+
+// The text of bytes as a reader sees it. A byte-order mark decides the
+// encoding over the chosen codec and is not part of the text.
+struct Decoded {
+    QString text;
+    // Empty when encoding the text with the chosen codec gives back the bytes
+    // after the mark; else one line telling where it does not.
+    QString problem;
+};
+
+Decoded decode(const QByteArray& bytes, QTextCodec* chosen);
+
+// The bytes of text in codec, without a byte-order mark. False, with one
+// line naming the first character the codec cannot hold and the line it is
+// on, when decoding those bytes would not give back the text.
+bool encode(QStringView text, QTextCodec* codec, QByteArray& bytes, QString* problem);
+
+// The name of the encoding these bytes were most likely written in: the one
+// a byte-order mark names, UTF-8 when they are valid UTF-8, else the Windows
+// code page their letters fit best (windows-1251 for Cyrillic words,
+// windows-1250 for Central European letters inside words, windows-1252
+// otherwise).
+QByteArray guess(const QByteArray& bytes);
+
+// The name of codec as the encoding selector lists it.
+QString nameOf(QTextCodec* codec);
+
+} // namespace arcanum::textencoding
