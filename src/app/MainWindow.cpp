@@ -76,6 +76,8 @@ MainWindow::MainWindow(QWidget* parent)
 
     mesWidget = new MesWidget(nullptr, QCoreApplication::translate("MesWidget", "UTF-8"));
     ui->mesLayout->addWidget(mesWidget);
+    connect(
+        mesWidget, &MesWidget::notice, this, [this](const QString& text) { keepNotice(mesWidget, text); });
 
     // The dialogue editor opens and saves its files itself.
     dialogueWidget = new DialogueEditWidget;

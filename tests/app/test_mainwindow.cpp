@@ -464,6 +464,16 @@ private slots:
         QVERIFY(status->currentMessage().isEmpty());
         tabs->setCurrentIndex(2);
         QCOMPARE(status->currentMessage(), notice);
+
+        // The Mes tab's own notice, on a message file with an entry it keeps as written.
+        const QString messages = workDir.filePath("kept.mes");
+        QVERIFY(testsupport::writeFile(messages, "{1}{Hello}\r\n{x}{broken}\r\n"));
+        tabs->setCurrentIndex(1);
+        window.findChild<MesWidget*>()->loadMes(messages);
+        QVERIFY2(status->currentMessage().startsWith("1 entry kept as written: line 2: "),
+            qPrintable(status->currentMessage()));
+        tabs->setCurrentIndex(2);
+        QCOMPARE(status->currentMessage(), notice);
     }
 
     void exitClosesWithoutAQuestion()
