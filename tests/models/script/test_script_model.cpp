@@ -1,12 +1,15 @@
+#include "Mounts.h"
 #include "ScrBytes.h"
 #include "Script.h"
 #include "Warnings.h"
+#include "WholeFile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using arcanum::Script;
 using namespace scrbytes;
@@ -71,6 +74,10 @@ private slots:
     void damagedLineCount_data();
     void damagedLineCount();
     void saveFailures();
+    void fullDiskKeepsTheOldFile();
+    void readOnlyFolderIsNotWrittenInPlace();
+    void refusesWhatIsNotAScript_data();
+    void refusesWhatIsNotAScript();
     void nonAsciiPath();
     void addRaisesHighMark_data();
     void addRaisesHighMark();
@@ -136,6 +143,7 @@ void TestScriptModel::roundTrip_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("lines");
     QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("incomplete");
 
     HeaderFields h;
     h.opaque1 = 0xDEADBEEF;
@@ -146,37 +154,40 @@ void TestScriptModel::roundTrip_data()
     h.opaque3 = 0xFFFFFFFF;
 
     const QByteArray headerOnly = header(h);
-    QTest::newRow("header only, count 0") << headerOnly << 0 << headerOnly;
+    QTest::newRow("header only, count 0") << headerOnly << 0 << headerOnly << false;
 
     HeaderFields fullDesc = h;
     fullDesc.desc = QByteArray(40, 'x');
     fullDesc.lineCount = -7;
-    QTest::newRow("negative count, 40-byte description") << header(fullDesc) << 0 << header(fullDesc);
+    QTest::newRow("negative count, 40-byte description")
+        << header(fullDesc) << 0 << header(fullDesc) << false;
 
     HeaderFields afterNul = h;
     afterNul.desc = QByteArray("short\0left over bytes", 21);
-    QTest::newRow("bytes after the description's NUL") << header(afterNul) << 0 << header(afterNul);
+    QTest::newRow("bytes after the description's NUL") << header(afterNul) << 0 << header(afterNul) << false;
 
     HeaderFields four = h;
     four.lineCount = 4;
     const QByteArray script
         = header(four) + busyLine(0, false) + busyLine(1, true) + busyLine(2, false) + busyLine(3, true);
-    QTest::newRow("DO and IF lines") << script << 4 << script;
+    QTest::newRow("DO and IF lines") << script << 4 << script << false;
 
     HeaderFields three = h;
     three.lineCount = 3;
     const QByteArray two = busyLine(4, true) + busyLine(5, false);
     QTest::newRow("fewer records than the count")
-        << header(three) + two << 3 << header(three) + two + QByteArray(132, '\0');
-    QTest::newRow("cut inside a record")
-        << header(three) + two.left(200) << 3 << header(three) + two.left(200) + QByteArray(196, '\0');
+        << header(three) + two << 3 << header(three) + two + QByteArray(132, '\0') << true;
+    QTest::newRow("cut inside a record") << header(three) + two.left(200) << 3
+                                         << header(three) + two.left(200) + QByteArray(196, '\0') << true;
     QTest::newRow("cut inside the header")
-        << header(three).left(56) << 3 << header(three).left(56) + QByteArray(8 + 3 * 132, '\0');
+        << header(three).left(56) << 3 << header(three).left(56) + QByteArray(8 + 3 * 132, '\0') << true;
+    QTest::newRow("cut inside the header, no records")
+        << headerOnly.left(10) << 0 << headerOnly.left(10) + QByteArray(54, '\0') << true;
 
     // Records past the count are not part of the script and are not kept.
     HeaderFields one = h;
     one.lineCount = 1;
-    QTest::newRow("records past the count") << header(one) + two << 1 << header(one) + two.left(132);
+    QTest::newRow("records past the count") << header(one) + two << 1 << header(one) + two.left(132) << false;
 }
 
 void TestScriptModel::roundTrip()
@@ -184,6 +195,7 @@ void TestScriptModel::roundTrip()
     QFETCH(QByteArray, bytes);
     QFETCH(int, lines);
     QFETCH(QByteArray, saved);
+    QFETCH(bool, incomplete);
 
     QVERIFY(writeFile(path("00007.scr"), bytes));
     Script script;
@@ -191,15 +203,24 @@ void TestScriptModel::roundTrip()
     QCOMPARE(script.id, 7);
     QCOMPARE(script.fileName, path("00007.scr"));
     QCOMPARE(int(script.lines.size()), lines);
+    QVERIFY(script.errorString().isEmpty());
+    // A short file still loads, but says what it lacked, naming the file.
+    if (incomplete)
+        QVERIFY2(script.shortfall().startsWith(
+                     path("00007.scr") + ": the file ends after " + QString::number(bytes.size()) + " bytes"),
+            qPrintable(script.shortfall()));
+    else
+        QCOMPARE(script.shortfall(), QString());
 
     QVERIFY(script.save(path("00008.scr")));
     QCOMPARE(readFile(path("00008.scr")), saved);
 
     // In memory as on disk.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(script.write(buffer));
-    QCOMPARE(buffer.data(), saved);
+    QCOMPARE(script.toBytes(), saved);
+    Script fromMemory;
+    QVERIFY(fromMemory.fromBytes(bytes));
+    QCOMPARE(fromMemory.toBytes(), saved);
+    QCOMPARE(fromMemory.shortfall().isEmpty(), !incomplete);
 }
 
 void TestScriptModel::fieldsFromBytes()
@@ -214,12 +235,8 @@ void TestScriptModel::fieldsFromBytes()
     h.opaque3 = 0x99AABBCC;
     StatementFields cond { 17, { -1, 2 }, { -5, 3000000 } };
     StatementFields act { 141, { 0, 0, 0, 0, 0, 0, 0, 5 }, { 0, 0, 0, 0, 0, 0, 0, -2 } };
-    QBuffer buffer;
-    buffer.setData(header(h) + line({}, act) + line(cond, act, cond));
-    buffer.open(QIODevice::ReadOnly);
-
     Script script;
-    QVERIFY(script.read(buffer));
+    QVERIFY(script.fromBytes(header(h) + line({}, act) + line(cond, act, cond)));
     QCOMPARE(script.header.opaque1, 0x11223344u);
     QCOMPARE(script.header.opaqueBytes[0], 9);
     QCOMPARE(script.header.opaqueBytes[3], 6);
@@ -271,6 +288,8 @@ void TestScriptModel::loadFailures()
 
     // Not a number: nothing read, nothing kept.
     QVERIFY(!script.load(path("script.scr")));
+    QCOMPARE(
+        script.errorString(), path("script.scr") + ": the file name does not begin with a script number");
     QCOMPARE(script.id, -1);
     QVERIFY(script.lines.empty());
     QVERIFY(script.fileName.isEmpty());
@@ -279,6 +298,8 @@ void TestScriptModel::loadFailures()
     // with no file name a save to it writes nothing.
     QVERIFY(script.load(path("00003.scr")));
     QVERIFY(!script.load(path("00099.scr")));
+    QVERIFY2(script.errorString().startsWith("Cannot open " + path("00099.scr") + ": "),
+        qPrintable(script.errorString()));
     QCOMPARE(script.id, 99);
     QVERIFY(script.lines.empty());
     QVERIFY(script.fileName.isEmpty());
@@ -319,13 +340,16 @@ void TestScriptModel::damagedLineCount()
     QVERIFY(writeFile(path("00005.scr"), bytes));
 
     Script script;
-    if (!loads)
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression("00005\\.scr: line count \\d+ is more than \\d+ bytes"));
     QCOMPARE(script.load(path("00005.scr")), loads);
     QCOMPARE(int(script.lines.size()), loads ? lineCount : 0);
     QCOMPARE(script.fileName.isEmpty(), !loads);
     QCOMPARE(script.errorString().isEmpty(), loads);
+    if (!loads)
+        QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(path("00005.scr"))
+                     + ": line count \\d+ is more than \\d+ bytes of records can hold; not loaded$")
+                     .match(script.errorString())
+                     .hasMatch(),
+            qPrintable(script.errorString()));
     if (loads)
         QCOMPARE(script.lines.back().condition.code, 0);
 }
@@ -338,14 +362,85 @@ void TestScriptModel::saveFailures()
     Script script;
     QVERIFY(script.load(path("00011.scr")));
 
-    QVERIFY(!script.save(QString()));
+    QString error;
+    QVERIFY(!script.save(QString(), &error));
+    QVERIFY(!error.isEmpty());
     QVERIFY(!script.save(path("missing-folder/00011.scr")));
     QVERIFY(!QFile::exists(path("missing-folder")));
 
-    // A device that takes no bytes is a failed write, not a success.
-    QBuffer closed;
-    QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): device not open");
-    QVERIFY(!script.write(closed));
+    // Under a regular file, as no permission stops root: the reason names the path.
+    const QString underFile = path("00011.scr/00011.scr");
+    QVERIFY(!script.save(underFile, &error));
+    QVERIFY2(error.startsWith("Cannot save " + underFile + ": "), qPrintable(error));
+    QCOMPARE(readFile(path("00011.scr")), header(h) + busyLine(2, true));
+}
+
+void TestScriptModel::fullDiskKeepsTheOldFile()
+{
+    testsupport::SmallFilesystem disk;
+    TOMEWICK_REQUIRE_MOUNT(disk);
+    HeaderFields h;
+    h.lineCount = 1;
+    const QByteArray old = header(h) + busyLine(3, false);
+    QVERIFY(writeFile(disk.filePath("00012.scr"), old));
+    Script script;
+    QVERIFY(script.load(disk.filePath("00012.scr")));
+    script.addAction(19);
+    QVERIFY(disk.fill());
+
+    QString error;
+    QVERIFY(!script.save(disk.filePath("00012.scr"), &error));
+    QVERIFY2(error.contains("No space left on device"), qPrintable(error));
+    QCOMPARE(readFile(disk.filePath("00012.scr")), old);
+}
+
+void TestScriptModel::readOnlyFolderIsNotWrittenInPlace()
+{
+    HeaderFields h;
+    const QByteArray old = header(h);
+    testsupport::ReadOnlyFolder folder("00013.scr", old);
+    TOMEWICK_REQUIRE_MOUNT(folder);
+    Script script;
+    QVERIFY(script.load(folder.filePath()));
+    script.addAction(19);
+    QString error;
+    QVERIFY(!script.save(folder.filePath(), &error));
+    QVERIFY2(error.contains("Save As"), qPrintable(error));
+    QCOMPARE(readFile(folder.filePath()), old);
+}
+
+void TestScriptModel::refusesWhatIsNotAScript_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+
+    QVERIFY(QDir(dir.path()).mkpath("00021.scr"));
+    QVERIFY(::mkfifo(QFile::encodeName(path("00022.scr")).constData(), 0600) == 0);
+    QFile sparse(path("00023.scr"));
+    QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(arcanum::MAX_SCRIPT_FILE_SIZE + 1));
+
+    QTest::newRow("folder") << "00021.scr"
+                            << "it is a folder";
+    QTest::newRow("FIFO, without waiting for a writer") << "00022.scr"
+                                                        << "it is a FIFO";
+    QTest::newRow("sparse file over the limit") << "00023.scr"
+                                                << "bytes is more than";
+}
+
+void TestScriptModel::refusesWhatIsNotAScript()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+
+    Script script;
+    script.addAction(19);
+    QVERIFY(!script.load(path(name)));
+    const QString error = script.errorString();
+    QVERIFY2(
+        error.startsWith("Cannot read " + path(name) + ": ") && error.contains(reason), qPrintable(error));
+    QVERIFY(!error.contains('\n'));
+    QVERIFY(script.lines.empty());
+    QVERIFY(script.fileName.isEmpty());
 }
 
 void TestScriptModel::nonAsciiPath()
