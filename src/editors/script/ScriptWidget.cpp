@@ -5,7 +5,6 @@
 #include "TokensWidget.h"
 #include "WheelGuard.h"
 
-#include <QDir>
 #include <QMessageBox>
 
 using arcanum::Script;
@@ -36,13 +35,23 @@ bool ScriptWidget::loadScript(const QString& path)
 {
     clear();
     if (!script.load(path)) {
-        updateControls();
+        // A refused file leaves nothing of the one shown before it.
+        const QString reason = script.errorString();
+        script.clear();
+        setModified(false);
+        updateHeader();
+        QMessageBox::warning(this, tr("Script"), tr("The script could not be opened.\n%1").arg(reason));
         return false;
     }
-    modified = false;
+    setModified(false);
     updateCode();
     updateHeader();
     updateControls();
+    if (!script.shortfall().isEmpty())
+        QMessageBox::warning(this, tr("Script"),
+            tr("The script is incomplete: what the file lacks is shown as zeros, and saving writes those "
+               "zeros into the file.\n%1")
+                .arg(script.shortfall()));
     return true;
 }
 
@@ -69,6 +78,12 @@ void ScriptWidget::updateHeader()
         ui->editDesc->clear();
     else
         ui->editDesc->setText(QString::fromLatin1(script.header.getDesc().c_str()));
+}
+
+void ScriptWidget::setModified(bool value)
+{
+    modified = value;
+    updateControls();
 }
 
 // A row may be asking for this rebuild from inside one of its own signals
@@ -158,8 +173,7 @@ void ScriptWidget::on_buttonNewIF_pressed()
 void ScriptWidget::on_editDesc_textEdited(const QString& text)
 {
     script.header.setDesc(text.toLatin1().toStdString());
-    modified = true;
-    updateControls();
+    setModified(true);
 }
 
 void ScriptWidget::on_checkReadOnly_stateChanged(int)
@@ -177,16 +191,11 @@ void ScriptWidget::on_buttonSave_clicked()
         return;
     script.header.setDesc(ui->editDesc->text().toLatin1().toStdString());
     // Unsaved edits stay marked as unsaved until the file really holds them.
-    if (script.save(script.fileName))
-        modified = false;
-    else if (script.fileName.isEmpty())
-        QMessageBox::warning(
-            this, tr("Save"), tr("The script was not saved: it has no file to be written to."));
+    QString reason;
+    if (script.save(script.fileName, &reason))
+        setModified(false);
     else
-        QMessageBox::warning(this, tr("Save"),
-            tr("The script could not be written to \"%1\"; the file is unchanged.")
-                .arg(QDir::toNativeSeparators(script.fileName)));
-    updateControls();
+        QMessageBox::warning(this, tr("Save"), tr("The script was not saved.\n%1").arg(reason));
 }
 
 void ScriptWidget::onTokenChanged(TokensWidget* row)
@@ -195,8 +204,7 @@ void ScriptWidget::onTokenChanged(TokensWidget* row)
     if (!statement)
         return;
     Script::unloadTokens(row->getTokens(), *statement);
-    modified = true;
-    updateControls();
+    setModified(true);
 }
 
 void ScriptWidget::onLineToChange(TokensWidget* row)
@@ -210,7 +218,7 @@ void ScriptWidget::onLineToChange(TokensWidget* row)
     if (chooser.exec() == QDialog::Accepted) {
         statement->code = condition ? chooser.ifcode : chooser.opcode;
         statement->clearParameters();
-        modified = true;
+        setModified(true);
     }
     if (modified)
         updateCode();
@@ -219,7 +227,7 @@ void ScriptWidget::onLineToChange(TokensWidget* row)
 bool ScriptWidget::lineEdited(bool changed)
 {
     if (changed)
-        modified = true;
+        setModified(true);
     updateCode();
     return changed;
 }

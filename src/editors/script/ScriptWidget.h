@@ -51,6 +51,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The one place the modified state changes; Save follows it.
+    void setModified(bool value);
     void removeRows();
     void addRow(const arcanum::Script::Tokens& tokens, int line, arcanum::Script::LineType type,
         int lineCount, bool readOnly);
