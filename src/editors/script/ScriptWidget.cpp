@@ -2,10 +2,14 @@
 #include "ui_ScriptWidget.h"
 
 #include "DialogNewStatement.h"
+#include "RowsInView.h"
 #include "TokensWidget.h"
 #include "WheelGuard.h"
 
 #include <QMessageBox>
+#include <QScrollBar>
+
+#include <vector>
 
 using arcanum::Script;
 
@@ -20,12 +24,14 @@ ScriptWidget::ScriptWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ScriptWidget>())
     , filler(nullptr)
+    , rowsInView(nullptr)
     , modified(false)
 {
     installWheelGuard();
     ui->setupUi(this);
     ui->gridLayout->setContentsMargins(0, 0, 0, 0);
     ui->gridLayout->setSpacing(0);
+    rowsInView = new RowsInView(ui->scrollArea);
     updateControls();
 }
 
@@ -57,7 +63,7 @@ bool ScriptWidget::loadScript(const QString& path)
 
 void ScriptWidget::clear()
 {
-    removeRows();
+    removeRows(nullptr);
     script.clear();
 }
 
@@ -86,31 +92,44 @@ void ScriptWidget::setModified(bool value)
     updateControls();
 }
 
-// A row may be asking for this rebuild from inside one of its own signals
-// (a double click, a line tool), so the old rows leave the layout at once
-// but are deleted only once control is back in the event loop.
-void ScriptWidget::removeRows()
+// The rows leave the layout at once. A row whose own signal asked for the
+// rebuild is still delivering it, so that one is deleted only once control is
+// back in the event loop; the others go now.
+void ScriptWidget::removeRows(TokensWidget* asking)
 {
-    auto retire = [this](QWidget* widget) {
-        widget->hide();
-        ui->gridLayout->removeWidget(widget);
-        widget->disconnect(this);
-        widget->deleteLater();
-    };
-    for (TokensWidget* row : tokenWidgets)
-        retire(row);
-    tokenWidgets.clear();
-    if (filler) {
-        retire(filler);
-        filler = nullptr;
+    // Hidden, the column is not laid out and repainted for each row leaving.
+    QWidget* column = ui->scrollAreaWidgetContents;
+    const bool shown = !column->isHidden();
+    column->hide();
+    // Every item leaves the grid before any row is deleted, so that no row's
+    // going makes the grid search the rows still in it.
+    std::vector<QWidget*> retired;
+    while (QLayoutItem* item = ui->gridLayout->takeAt(ui->gridLayout->count() - 1)) {
+        if (item->widget())
+            retired.push_back(item->widget());
+        delete item;
     }
+    for (QWidget* widget : retired) {
+        if (widget == asking) {
+            widget->hide();
+            widget->disconnect(this);
+            widget->deleteLater();
+        } else {
+            delete widget;
+        }
+    }
+    rowsInView->clear();
+    tokenWidgets.clear();
+    filler = nullptr;
+    column->setVisible(shown);
 }
 
 // Rows fill the one-column grid top to bottom; the filler goes after them.
+// Each is made in the column itself, so adding it to the grid moves nothing.
 void ScriptWidget::addRow(
     const Script::Tokens& tokens, int line, Script::LineType type, int lineCount, bool readOnly)
 {
-    auto* row = new TokensWidget(this);
+    auto* row = new TokensWidget(ui->scrollAreaWidgetContents);
     if (readOnly)
         row->setEnabled(false);
     row->setTokens(tokens, line, type, lineCount);
@@ -127,7 +146,22 @@ void ScriptWidget::addRow(
 
 void ScriptWidget::updateCode()
 {
-    removeRows();
+    rebuildRows(nullptr);
+}
+
+// A row added to a shown column makes the toolkit lay the whole column out
+// again, so a script would cost more per line the longer it is. The column
+// is hidden while the rows are built and shown once, laid out once. On screen,
+// only the rows near the view are shown at first, the others as they come
+// near it.
+void ScriptWidget::rebuildRows(TokensWidget* asking)
+{
+    QWidget* column = ui->scrollAreaWidgetContents;
+    QScrollBar* scroll = ui->scrollArea->verticalScrollBar();
+    const int place = scroll->value();
+    column->hide();
+    removeRows(asking);
+    const bool onScreen = ui->scrollArea->isVisible();
     const bool readOnly = ui->checkReadOnly->isChecked();
     const int lineCount = int(script.lines.size());
     for (int i = 0; i < lineCount; ++i) {
@@ -139,10 +173,23 @@ void ScriptWidget::updateCode()
         } else {
             addRow(Script::tokenizeAction(line.thenAction), i, Script::LINE_DO, lineCount, readOnly);
         }
+        // Each new widget leaves an event waiting for it, and the toolkit looks
+        // through all waiting events whenever a layout asks to be redone:
+        // delivered line by line, they never pile up.
+        QCoreApplication::sendPostedEvents();
     }
-    filler = new QWidget(this);
+    filler = new QWidget(column);
     filler->setMinimumHeight(FILLER_HEIGHT);
     ui->gridLayout->addWidget(filler, int(tokenWidgets.size()), 0);
+    if (onScreen)
+        rowsInView->hold(std::vector<QWidget*>(tokenWidgets.begin(), tokenWidgets.end()));
+    // The scroll area sizes the column for its new rows now, so that it is
+    // laid out once, at its size, when shown; and the view goes back to
+    // where it was while the column was empty.
+    ui->scrollArea->setWidgetResizable(true);
+    scroll->setValue(place);
+    column->show();
+    rowsInView->showNearView();
     updateControls();
 }
 
@@ -221,30 +268,30 @@ void ScriptWidget::onLineToChange(TokensWidget* row)
         setModified(true);
     }
     if (modified)
-        updateCode();
+        rebuildRows(row);
 }
 
-bool ScriptWidget::lineEdited(bool changed)
+bool ScriptWidget::lineEdited(bool changed, TokensWidget* asking)
 {
     if (changed)
         setModified(true);
-    updateCode();
+    rebuildRows(asking);
     return changed;
 }
 
 void ScriptWidget::onLineToUp(TokensWidget* row)
 {
-    lineEdited(script.moveLineUp(row->getLine()));
+    lineEdited(script.moveLineUp(row->getLine()), row);
 }
 
 void ScriptWidget::onLineToDelete(TokensWidget* row)
 {
-    lineEdited(script.deleteLine(row->getLine()));
+    lineEdited(script.deleteLine(row->getLine()), row);
 }
 
 void ScriptWidget::onLineToDown(TokensWidget* row)
 {
-    lineEdited(script.moveLineDown(row->getLine()));
+    lineEdited(script.moveLineDown(row->getLine()), row);
 }
 
 void ScriptWidget::changeEvent(QEvent* event)
