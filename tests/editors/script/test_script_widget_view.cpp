@@ -1,14 +1,19 @@
-// The Script tab on screen: a long script shows its rows as they come near
-// the view, yet lays out and scrolls as it would with every row shown.
+// The Script tab on screen: the mouse wheel over a row's controls, and a long
+// script that shows its rows as they come near the view yet lays out and
+// scrolls as it would with every row shown.
 #include "LineToolsWidget.h"
 #include "Script.h"
 #include "ScriptWidget.h"
+#include "TokenEditorNum.h"
+#include "TokenEditorObj.h"
 #include "TokensWidget.h"
 #include "Warnings.h"
+#include "Wheel.h"
 #include "WidgetHelpers.h"
 #include "WidgetLookup.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -78,10 +83,50 @@ private:
 
 private slots:
     void init() { testsupport::failOnUnexpectedWarnings(); }
+    void wheelLeavesUnfocusedControlsAlone();
     void longScriptLaysOutAsWithEveryRowShown();
     void rowsNearTheViewAreShown();
     void lineToolKeepsThePlaceInTheScript();
 };
+
+// A wheel turn over a row's number or object editor that the user has not
+// picked scrolls the script instead of changing the value.
+void TestScriptWidgetView::wheelLeavesUnfocusedControlsAlone()
+{
+    Script script = longScript(60);
+    script.lines[1].thenAction.code = 23; // float line (num) above (obj)
+    script.lines[1].thenAction.paramTypes = { 3, 1 };
+    script.lines[1].thenAction.paramValues[0] = 500;
+    QVERIFY(script.save(dir.filePath("00061.scr")));
+    auto editor = shownEditor(dir.filePath("00061.scr"));
+    QVERIFY(editor);
+
+    TokensWidget* row = rows(*editor)[3]; // line 0 takes the first three rows
+    QCOMPARE(row->getLine(), 1);
+    auto* number = editorsIn<token_controls::TokenEditorNum>(row).value(0);
+    auto* object = editorsIn<token_controls::TokenEditorObj>(row).value(0);
+    QVERIFY(number && object && number->valueSpin->isVisible() && object->isVisible());
+    // The user's focus is elsewhere, in the description for example.
+    child<QLineEdit>(*editor, "editDesc")->setFocus();
+    QCOMPARE(number->valueSpin->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(object->focusPolicy(), Qt::StrongFocus);
+
+    turnWheel(number->valueSpin);
+    turnWheel(object);
+    QCOMPARE(number->valueSpin->value(), 500);
+    QCOMPARE(object->currentIndex(), 1);
+    QCOMPARE(editor->getScript().lines[1].thenAction.paramValues[0], 500);
+    QCOMPARE(editor->getScript().lines[1].thenAction.paramTypes[1], 1);
+    QVERIFY(!editor->isModified());
+    QVERIFY(scrollBar(*editor)->value() > 0); // the script scrolled instead
+
+    // A picked control still takes the wheel.
+    number->valueSpin->setFocus();
+    turnWheel(number->valueSpin);
+    QCOMPARE(number->valueSpin->value(), 499);
+    QCOMPARE(editor->getScript().lines[1].thenAction.paramValues[0], 499);
+    QVERIFY(editor->isModified());
+}
 
 // Rows far from the view are shown only when they come near it, yet every
 // row has the place it would have with all shown, so the script is as long
