@@ -41,8 +41,10 @@ void RowsInView::clear()
 
 void RowsInView::showNearView()
 {
+    if (waiting.empty())
+        return;
     QWidget* column = area->widget();
-    if (waiting.empty() || !column->isVisible())
+    if (!column || !column->isVisible())
         return;
     const int height = area->viewport()->height();
     const int top = -column->y() - height;

@@ -35,7 +35,11 @@ ScriptWidget::ScriptWidget(QWidget* parent)
     updateControls();
 }
 
-ScriptWidget::~ScriptWidget() = default;
+// The rows go with the column after this; nothing may show them meanwhile.
+ScriptWidget::~ScriptWidget()
+{
+    rowsInView->clear();
+}
 
 bool ScriptWidget::loadScript(const QString& path)
 {

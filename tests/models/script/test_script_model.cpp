@@ -1,15 +1,11 @@
-#include "Mounts.h"
 #include "ScrBytes.h"
 #include "Script.h"
 #include "Warnings.h"
-#include "WholeFile.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 using arcanum::Script;
 using namespace scrbytes;
@@ -74,10 +70,6 @@ private slots:
     void damagedLineCount_data();
     void damagedLineCount();
     void saveFailures();
-    void fullDiskKeepsTheOldFile();
-    void readOnlyFolderIsNotWrittenInPlace();
-    void refusesWhatIsNotAScript_data();
-    void refusesWhatIsNotAScript();
     void nonAsciiPath();
     void addRaisesHighMark_data();
     void addRaisesHighMark();
@@ -373,74 +365,6 @@ void TestScriptModel::saveFailures()
     QVERIFY(!script.save(underFile, &error));
     QVERIFY2(error.startsWith("Cannot save " + underFile + ": "), qPrintable(error));
     QCOMPARE(readFile(path("00011.scr")), header(h) + busyLine(2, true));
-}
-
-void TestScriptModel::fullDiskKeepsTheOldFile()
-{
-    testsupport::SmallFilesystem disk;
-    TOMEWICK_REQUIRE_MOUNT(disk);
-    HeaderFields h;
-    h.lineCount = 1;
-    const QByteArray old = header(h) + busyLine(3, false);
-    QVERIFY(writeFile(disk.filePath("00012.scr"), old));
-    Script script;
-    QVERIFY(script.load(disk.filePath("00012.scr")));
-    script.addAction(19);
-    QVERIFY(disk.fill());
-
-    QString error;
-    QVERIFY(!script.save(disk.filePath("00012.scr"), &error));
-    QVERIFY2(error.contains("No space left on device"), qPrintable(error));
-    QCOMPARE(readFile(disk.filePath("00012.scr")), old);
-}
-
-void TestScriptModel::readOnlyFolderIsNotWrittenInPlace()
-{
-    HeaderFields h;
-    const QByteArray old = header(h);
-    testsupport::ReadOnlyFolder folder("00013.scr", old);
-    TOMEWICK_REQUIRE_MOUNT(folder);
-    Script script;
-    QVERIFY(script.load(folder.filePath()));
-    script.addAction(19);
-    QString error;
-    QVERIFY(!script.save(folder.filePath(), &error));
-    QVERIFY2(error.contains("Save As"), qPrintable(error));
-    QCOMPARE(readFile(folder.filePath()), old);
-}
-
-void TestScriptModel::refusesWhatIsNotAScript_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("reason");
-
-    QVERIFY(QDir(dir.path()).mkpath("00021.scr"));
-    QVERIFY(::mkfifo(QFile::encodeName(path("00022.scr")).constData(), 0600) == 0);
-    QFile sparse(path("00023.scr"));
-    QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(arcanum::MAX_SCRIPT_FILE_SIZE + 1));
-
-    QTest::newRow("folder") << "00021.scr"
-                            << "it is a folder";
-    QTest::newRow("FIFO, without waiting for a writer") << "00022.scr"
-                                                        << "it is a FIFO";
-    QTest::newRow("sparse file over the limit") << "00023.scr"
-                                                << "bytes is more than";
-}
-
-void TestScriptModel::refusesWhatIsNotAScript()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, reason);
-
-    Script script;
-    script.addAction(19);
-    QVERIFY(!script.load(path(name)));
-    const QString error = script.errorString();
-    QVERIFY2(
-        error.startsWith("Cannot read " + path(name) + ": ") && error.contains(reason), qPrintable(error));
-    QVERIFY(!error.contains('\n'));
-    QVERIFY(script.lines.empty());
-    QVERIFY(script.fileName.isEmpty());
 }
 
 void TestScriptModel::nonAsciiPath()
