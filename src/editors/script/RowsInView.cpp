@@ -9,12 +9,13 @@
 
 RowsInView::RowsInView(QScrollArea* area)
     : QObject(area)
-    , area(area)
+    , viewport(area->viewport())
+    , column(area->widget())
 {
     // Scrolling, a new size of the view and a new layout of the column all
     // move rows into or near the view.
-    area->viewport()->installEventFilter(this);
-    area->widget()->installEventFilter(this);
+    viewport->installEventFilter(this);
+    column->installEventFilter(this);
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &RowsInView::showNearView);
 }
 
@@ -41,12 +42,9 @@ void RowsInView::clear()
 
 void RowsInView::showNearView()
 {
-    if (waiting.empty())
+    if (waiting.empty() || !column->isVisible())
         return;
-    QWidget* column = area->widget();
-    if (!column || !column->isVisible())
-        return;
-    const int height = area->viewport()->height();
+    const int height = viewport->height();
     const int top = -column->y() - height;
     const int bottom = -column->y() + 2 * height;
     // Each row shown would lay the whole column out again; with the layout
@@ -70,7 +68,7 @@ bool RowsInView::eventFilter(QObject* watched, QEvent* event)
     // the event, so their places are the ones to go by.
     const QEvent::Type type = event->type();
     if (type == QEvent::Resize || type == QEvent::Show
-        || (watched == area->widget() && type == QEvent::LayoutRequest))
+        || (type == QEvent::LayoutRequest && watched == column))
         showNearView();
     return QObject::eventFilter(watched, event);
 }

@@ -30,6 +30,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QScrollArea* area;
+    // The view and the column in it, kept from the start: the filter still
+    // sees events while the scroll area is being taken apart.
+    QWidget* viewport;
+    QWidget* column;
     std::vector<QWidget*> waiting;
 };
