@@ -1,12 +1,11 @@
 // Load and save of a 20 000-line script against the floor of reading and
-// writing the same bytes without parsing them, both through the same kind of
-// temporary-file save.
+// writing the same bytes without parsing them, both through the same
+// whole-file read and temporary-file save.
 #include "BenchRatio.h"
 #include "Script.h"
+#include "WholeFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -38,12 +37,9 @@ int main(int argc, char** argv)
                 std::abort();
         },
         [&] {
-            QFile in(source);
-            QSaveFile out(target);
-            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-                std::abort();
-            const QByteArray bytes = in.readAll();
-            if (out.write(bytes) != bytes.size() || !out.commit())
+            QByteArray bytes;
+            if (!arcanum::readWholeFile(source, arcanum::MAX_SCRIPT_FILE_SIZE, bytes)
+                || !arcanum::saveWholeFile(target, bytes))
                 std::abort();
         },
         1.5, 21);

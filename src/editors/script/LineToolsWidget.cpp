@@ -1,14 +1,18 @@
 #include "LineToolsWidget.h"
 #include "ui_LineToolsWidget.h"
 
-#include "EmbeddedImages.h"
+#include "RowResources.h"
 
 LineToolsWidget::LineToolsWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::LineToolsWidget>())
 {
-    registerEmbeddedImages();
     ui->setupUi(this);
+    setFont(row_resources::lineToolsFont());
+    // Every line shows the same three images, decoded once.
+    ui->buttonUp->setIcon(row_resources::lineUpIcon());
+    ui->buttonDelete->setIcon(row_resources::lineDeleteIcon());
+    ui->buttonDown->setIcon(row_resources::lineDownIcon());
 }
 
 LineToolsWidget::~LineToolsWidget() = default;

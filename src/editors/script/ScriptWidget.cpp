@@ -2,11 +2,14 @@
 #include "ui_ScriptWidget.h"
 
 #include "DialogNewStatement.h"
+#include "RowsInView.h"
 #include "TokensWidget.h"
 #include "WheelGuard.h"
 
-#include <QDir>
 #include <QMessageBox>
+#include <QScrollBar>
+
+#include <vector>
 
 using arcanum::Script;
 
@@ -21,34 +24,50 @@ ScriptWidget::ScriptWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ScriptWidget>())
     , filler(nullptr)
+    , rowsInView(nullptr)
     , modified(false)
 {
     installWheelGuard();
     ui->setupUi(this);
     ui->gridLayout->setContentsMargins(0, 0, 0, 0);
     ui->gridLayout->setSpacing(0);
+    rowsInView = new RowsInView(ui->scrollArea);
     updateControls();
 }
 
-ScriptWidget::~ScriptWidget() = default;
+// The rows go with the column after this; nothing may show them meanwhile.
+ScriptWidget::~ScriptWidget()
+{
+    rowsInView->clear();
+}
 
 bool ScriptWidget::loadScript(const QString& path)
 {
     clear();
     if (!script.load(path)) {
-        updateControls();
+        // A refused file leaves nothing of the one shown before it.
+        const QString reason = script.errorString();
+        script.clear();
+        setModified(false);
+        updateHeader();
+        QMessageBox::warning(this, tr("Script"), tr("The script could not be opened.\n%1").arg(reason));
         return false;
     }
-    modified = false;
+    setModified(false);
     updateCode();
     updateHeader();
     updateControls();
+    if (!script.shortfall().isEmpty())
+        QMessageBox::warning(this, tr("Script"),
+            tr("The script is incomplete: what the file lacks is shown as zeros, and saving writes those "
+               "zeros into the file.\n%1")
+                .arg(script.shortfall()));
     return true;
 }
 
 void ScriptWidget::clear()
 {
-    removeRows();
+    removeRows(nullptr);
     script.clear();
 }
 
@@ -71,31 +90,50 @@ void ScriptWidget::updateHeader()
         ui->editDesc->setText(QString::fromLatin1(script.header.getDesc().c_str()));
 }
 
-// A row may be asking for this rebuild from inside one of its own signals
-// (a double click, a line tool), so the old rows leave the layout at once
-// but are deleted only once control is back in the event loop.
-void ScriptWidget::removeRows()
+void ScriptWidget::setModified(bool value)
 {
-    auto retire = [this](QWidget* widget) {
-        widget->hide();
-        ui->gridLayout->removeWidget(widget);
-        widget->disconnect(this);
-        widget->deleteLater();
-    };
-    for (TokensWidget* row : tokenWidgets)
-        retire(row);
-    tokenWidgets.clear();
-    if (filler) {
-        retire(filler);
-        filler = nullptr;
+    modified = value;
+    updateControls();
+}
+
+// The rows leave the layout at once. A row whose own signal asked for the
+// rebuild is still delivering it, so that one is deleted only once control is
+// back in the event loop; the others go now.
+void ScriptWidget::removeRows(TokensWidget* asking)
+{
+    // Hidden, the column is not laid out and repainted for each row leaving.
+    QWidget* column = ui->scrollAreaWidgetContents;
+    const bool shown = !column->isHidden();
+    column->hide();
+    // Every item leaves the grid before any row is deleted, so that no row's
+    // going makes the grid search the rows still in it.
+    std::vector<QWidget*> retired;
+    while (QLayoutItem* item = ui->gridLayout->takeAt(ui->gridLayout->count() - 1)) {
+        if (item->widget())
+            retired.push_back(item->widget());
+        delete item;
     }
+    for (QWidget* widget : retired) {
+        if (widget == asking) {
+            widget->hide();
+            widget->disconnect(this);
+            widget->deleteLater();
+        } else {
+            delete widget;
+        }
+    }
+    rowsInView->clear();
+    tokenWidgets.clear();
+    filler = nullptr;
+    column->setVisible(shown);
 }
 
 // Rows fill the one-column grid top to bottom; the filler goes after them.
+// Each is made in the column itself, so adding it to the grid moves nothing.
 void ScriptWidget::addRow(
     const Script::Tokens& tokens, int line, Script::LineType type, int lineCount, bool readOnly)
 {
-    auto* row = new TokensWidget(this);
+    auto* row = new TokensWidget(ui->scrollAreaWidgetContents);
     if (readOnly)
         row->setEnabled(false);
     row->setTokens(tokens, line, type, lineCount);
@@ -112,7 +150,22 @@ void ScriptWidget::addRow(
 
 void ScriptWidget::updateCode()
 {
-    removeRows();
+    rebuildRows(nullptr);
+}
+
+// A row added to a shown column makes the toolkit lay the whole column out
+// again, so a script would cost more per line the longer it is. The column
+// is hidden while the rows are built and shown once, laid out once. On screen,
+// only the rows near the view are shown at first, the others as they come
+// near it.
+void ScriptWidget::rebuildRows(TokensWidget* asking)
+{
+    QWidget* column = ui->scrollAreaWidgetContents;
+    QScrollBar* scroll = ui->scrollArea->verticalScrollBar();
+    const int place = scroll->value();
+    column->hide();
+    removeRows(asking);
+    const bool onScreen = ui->scrollArea->isVisible();
     const bool readOnly = ui->checkReadOnly->isChecked();
     const int lineCount = int(script.lines.size());
     for (int i = 0; i < lineCount; ++i) {
@@ -124,10 +177,23 @@ void ScriptWidget::updateCode()
         } else {
             addRow(Script::tokenizeAction(line.thenAction), i, Script::LINE_DO, lineCount, readOnly);
         }
+        // Each new widget leaves an event waiting for it, and the toolkit looks
+        // through all waiting events whenever a layout asks to be redone:
+        // delivered line by line, they never pile up.
+        QCoreApplication::sendPostedEvents();
     }
-    filler = new QWidget(this);
+    filler = new QWidget(column);
     filler->setMinimumHeight(FILLER_HEIGHT);
     ui->gridLayout->addWidget(filler, int(tokenWidgets.size()), 0);
+    if (onScreen)
+        rowsInView->hold(std::vector<QWidget*>(tokenWidgets.begin(), tokenWidgets.end()));
+    // The scroll area sizes the column for its new rows now, so that it is
+    // laid out once, at its size, when shown; and the view goes back to
+    // where it was while the column was empty.
+    ui->scrollArea->setWidgetResizable(true);
+    scroll->setValue(place);
+    column->show();
+    rowsInView->showNearView();
     updateControls();
 }
 
@@ -158,8 +224,7 @@ void ScriptWidget::on_buttonNewIF_pressed()
 void ScriptWidget::on_editDesc_textEdited(const QString& text)
 {
     script.header.setDesc(text.toLatin1().toStdString());
-    modified = true;
-    updateControls();
+    setModified(true);
 }
 
 void ScriptWidget::on_checkReadOnly_stateChanged(int)
@@ -177,16 +242,11 @@ void ScriptWidget::on_buttonSave_clicked()
         return;
     script.header.setDesc(ui->editDesc->text().toLatin1().toStdString());
     // Unsaved edits stay marked as unsaved until the file really holds them.
-    if (script.save(script.fileName))
-        modified = false;
-    else if (script.fileName.isEmpty())
-        QMessageBox::warning(
-            this, tr("Save"), tr("The script was not saved: it has no file to be written to."));
+    QString reason;
+    if (script.save(script.fileName, &reason))
+        setModified(false);
     else
-        QMessageBox::warning(this, tr("Save"),
-            tr("The script could not be written to \"%1\"; the file is unchanged.")
-                .arg(QDir::toNativeSeparators(script.fileName)));
-    updateControls();
+        QMessageBox::warning(this, tr("Save"), tr("The script was not saved.\n%1").arg(reason));
 }
 
 void ScriptWidget::onTokenChanged(TokensWidget* row)
@@ -195,8 +255,7 @@ void ScriptWidget::onTokenChanged(TokensWidget* row)
     if (!statement)
         return;
     Script::unloadTokens(row->getTokens(), *statement);
-    modified = true;
-    updateControls();
+    setModified(true);
 }
 
 void ScriptWidget::onLineToChange(TokensWidget* row)
@@ -210,33 +269,33 @@ void ScriptWidget::onLineToChange(TokensWidget* row)
     if (chooser.exec() == QDialog::Accepted) {
         statement->code = condition ? chooser.ifcode : chooser.opcode;
         statement->clearParameters();
-        modified = true;
+        setModified(true);
     }
     if (modified)
-        updateCode();
+        rebuildRows(row);
 }
 
-bool ScriptWidget::lineEdited(bool changed)
+bool ScriptWidget::lineEdited(bool changed, TokensWidget* asking)
 {
     if (changed)
-        modified = true;
-    updateCode();
+        setModified(true);
+    rebuildRows(asking);
     return changed;
 }
 
 void ScriptWidget::onLineToUp(TokensWidget* row)
 {
-    lineEdited(script.moveLineUp(row->getLine()));
+    lineEdited(script.moveLineUp(row->getLine()), row);
 }
 
 void ScriptWidget::onLineToDelete(TokensWidget* row)
 {
-    lineEdited(script.deleteLine(row->getLine()));
+    lineEdited(script.deleteLine(row->getLine()), row);
 }
 
 void ScriptWidget::onLineToDown(TokensWidget* row)
 {
-    lineEdited(script.moveLineDown(row->getLine()));
+    lineEdited(script.moveLineDown(row->getLine()), row);
 }
 
 void ScriptWidget::changeEvent(QEvent* event)

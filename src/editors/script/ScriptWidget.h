@@ -10,6 +10,7 @@
 namespace Ui {
 class ScriptWidget;
 }
+class RowsInView;
 class TokensWidget;
 
 // The Script tab: the script number, its description and buttons above a
@@ -51,15 +52,21 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void removeRows();
+    // The one place the modified state changes; Save follows it.
+    void setModified(bool value);
+    // Shows the lines again; asking is the row whose own request (a double
+    // click, a line tool) caused it, or null.
+    void rebuildRows(TokensWidget* asking);
+    void removeRows(TokensWidget* asking);
     void addRow(const arcanum::Script::Tokens& tokens, int line, arcanum::Script::LineType type,
         int lineCount, bool readOnly);
     // Marks a line added, moved or deleted, and shows the lines again.
-    bool lineEdited(bool changed);
+    bool lineEdited(bool changed, TokensWidget* asking = nullptr);
 
     std::unique_ptr<Ui::ScriptWidget> ui;
     std::list<TokensWidget*> tokenWidgets;
     QWidget* filler;
+    RowsInView* rowsInView;
     arcanum::Script script;
     bool modified;
 };

@@ -21,8 +21,9 @@ const QFont& buttonFont()
     return font;
 }
 
-TokenEditorNum::TokenEditorNum(int index, int type, int value)
-    : Indexed(index)
+TokenEditorNum::TokenEditorNum(int index, int type, int value, QWidget* parent)
+    : QWidget(parent)
+    , Indexed(index)
     , numType(type)
     , typeButton(new QToolButton(this))
     , valueSpin(new QSpinBox(this))

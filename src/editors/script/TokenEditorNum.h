@@ -13,7 +13,7 @@ namespace token_controls {
 // value. The row connects both after setting them, so filling reports nothing.
 class TokenEditorNum : public QWidget, public Indexed {
 public:
-    TokenEditorNum(int index, int numType, int value);
+    TokenEditorNum(int index, int numType, int value, QWidget* parent = nullptr);
     ~TokenEditorNum() override;
 
     void setNumType(int type);

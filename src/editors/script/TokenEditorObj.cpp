@@ -1,22 +1,47 @@
 #include "TokenEditorObj.h"
 
-#include "Script.h"
+#include "RowResources.h"
 
-#include <QPalette>
+#include <QHash>
+#include <QStandardItemModel>
+#include <QStyle>
 
 namespace token_controls {
 
-TokenEditorObj::TokenEditorObj(int index)
+TokenEditorObj::TokenEditorObj(int index, QWidget* parent)
     : Indexed(index)
-    , QComboBox(nullptr)
+    , QComboBox(parent)
 {
-    QPalette white = palette();
-    white.setBrush(QPalette::All, QPalette::Button, QBrush(Qt::white, Qt::SolidPattern));
-    setPalette(white);
-    for (int type = 0; type < arcanum::Script::OBJECT_TYPE_COUNT; ++type)
-        addItem(QString::fromLatin1(arcanum::Script::objectTypeToString(type).c_str()));
+    setPalette(row_resources::objectPalette());
+    // One list of the object types serves every editor: none of them changes
+    // it, and a list of its own for each would weigh on a long script.
+    setModel(row_resources::objectTypes());
 }
 
 TokenEditorObj::~TokenEditorObj() = default;
+
+QSize TokenEditorObj::sizeHint() const
+{
+    return sharedHint(false);
+}
+
+QSize TokenEditorObj::minimumSizeHint() const
+{
+    return sharedHint(true);
+}
+
+// A combo box measures every one of its texts for its size hints. All object
+// editors list the same texts, so editors of the same font and style have
+// the same hints: they are measured once rather than for each editor, which
+// was most of what laying out a long script cost.
+QSize TokenEditorObj::sharedHint(bool minimum) const
+{
+    static QHash<QString, QSize> hints;
+    const QString key = style()->name() + QLatin1Char('|') + font().key() + (minimum ? "|min" : "");
+    auto hint = hints.constFind(key);
+    if (hint == hints.constEnd())
+        hint = hints.insert(key, minimum ? QComboBox::minimumSizeHint() : QComboBox::sizeHint());
+    return *hint;
+}
 
 } // namespace token_controls

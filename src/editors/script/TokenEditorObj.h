@@ -9,8 +9,14 @@ namespace token_controls {
 // An object parameter: the 24 object types, item i being type i.
 class TokenEditorObj : public Indexed, public QComboBox {
 public:
-    explicit TokenEditorObj(int index);
+    explicit TokenEditorObj(int index, QWidget* parent = nullptr);
     ~TokenEditorObj() override;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    QSize sharedHint(bool minimum) const;
 };
 
 } // namespace token_controls

@@ -4,6 +4,7 @@
 #include "DialogNumType.h"
 #include "FlowLayout.h"
 #include "LineToolsWidget.h"
+#include "RowResources.h"
 #include "TokenEditorNum.h"
 #include "TokenEditorObj.h"
 
@@ -29,6 +30,13 @@ TokensWidget::TokensWidget(QWidget* parent)
     , lineType(Script::LINE_DO)
 {
     ui->setupUi(this);
+    // Every row looks alike: one palette and one font of each kind serve
+    // them all instead of a set built for each row.
+    setPalette(row_resources::rowPalette());
+    ui->labelLine->setFont(row_resources::lineNumberFont());
+    for (QLabel* label : { ui->labelIf, ui->labelThen, ui->labelElse })
+        label->setFont(row_resources::lineTypeFont());
+    ui->frame->setFont(row_resources::statementFont());
     ui->frame->setLayout(new FlowLayout(0));
 }
 
@@ -60,7 +68,7 @@ void TokensWidget::showLabels()
 
 void TokensWidget::addLineTools(int lineCount)
 {
-    lineTools = new LineToolsWidget;
+    lineTools = new LineToolsWidget(this);
     lineTools->buttonUp()->setEnabled(lineIndex != 0);
     lineTools->buttonDown()->setEnabled(lineIndex < lineCount - 1);
     // Acting on press, not release, like the editor's DO and IF buttons.
@@ -71,23 +79,25 @@ void TokensWidget::addLineTools(int lineCount)
 }
 
 // Each editor is connected only after its value is set, so filling the row
-// reports no edit.
+// reports no edit. Every widget is made in the frame that shows it, so adding
+// it to the flow layout moves nothing.
 void TokensWidget::addTokenWidgets()
 {
-    QLayout* flow = ui->frame->layout();
+    QWidget* frame = ui->frame;
+    QLayout* flow = frame->layout();
     int index = 0;
     for (const Script::Token& token : tokens) {
         if (token.kind == Script::TOKEN_TEXT) {
-            auto* label = new QLabel(QString::fromLatin1(token.text.c_str()));
+            auto* label = new QLabel(QString::fromLatin1(token.text.c_str()), frame);
             label->setAlignment(Qt::AlignVCenter);
             flow->addWidget(label);
         } else if (token.kind == Script::TOKEN_OBJ) {
-            auto* editor = new TokenEditorObj(index++);
+            auto* editor = new TokenEditorObj(index++, frame);
             editor->setCurrentIndex(token.value);
             connect(editor, &QComboBox::currentIndexChanged, this, &TokensWidget::onObjChanged);
             flow->addWidget(editor);
         } else { // numbers, and line numbers shown the same way
-            auto* editor = new TokenEditorNum(index++, token.numType, token.value);
+            auto* editor = new TokenEditorNum(index++, token.numType, token.value, frame);
             connect(editor->valueSpin, &QSpinBox::valueChanged, this, &TokensWidget::onNumChanged);
             connect(editor->typeButton, &QToolButton::clicked, this, &TokensWidget::onNumButtonClicked);
             flow->addWidget(editor);

@@ -1,8 +1,6 @@
 #include "Script.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "WholeFile.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -58,6 +56,7 @@ void Script::clear()
     fileName.clear();
     lines.clear();
     error.clear();
+    shortText.clear();
 }
 
 int Script::idFromFilename(const QString& name)
@@ -71,28 +70,33 @@ bool Script::load(const QString& path)
 {
     clear();
     id = idFromFilename(path.mid(path.lastIndexOf('/') + 1));
-    if (id == -1)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (!read(file)) {
-        error = path + ": " + error;
-        qWarning("%s", qUtf8Printable(error));
+    if (id == -1) {
+        error = path + ": the file name does not begin with a script number";
         return false;
     }
+    QByteArray bytes;
+    if (!readWholeFile(path, MAX_SCRIPT_FILE_SIZE, bytes, &error))
+        return false;
+    if (!fromBytes(bytes)) {
+        error = path + ": " + error;
+        return false;
+    }
+    if (!shortText.isEmpty())
+        shortText = path + ": " + shortText;
     fileName = path;
     return true;
 }
 
-bool Script::read(QIODevice& in)
+bool Script::fromBytes(const QByteArray& bytes)
 {
+    error.clear();
+    shortText.clear();
     Header read {};
-    in.read(reinterpret_cast<char*>(&read), HEADER_SIZE);
+    std::memcpy(&read, bytes.constData(), std::size_t(std::min<qsizetype>(bytes.size(), HEADER_SIZE)));
+    const qint64 available = std::max<qint64>(0, bytes.size() - HEADER_SIZE);
 
     std::vector<Line> readLines;
     if (read.lineCount > 0) {
-        const qint64 available = in.isSequential() ? in.bytesAvailable() : in.size() - in.pos();
         const qint64 limit = (available + LINE_SIZE - 1) / LINE_SIZE + SHORT_FILE_MARGIN;
         if (read.lineCount > limit) {
             error = QString("line count %1 is more than %2 bytes of records can hold; not loaded")
@@ -101,35 +105,42 @@ bool Script::read(QIODevice& in)
             return false;
         }
         readLines.resize(std::size_t(read.lineCount)); // zero-filled: bytes the file lacks read as zero
-        in.read(reinterpret_cast<char*>(readLines.data()), qint64(readLines.size()) * LINE_SIZE);
+        const qint64 recordBytes = std::min<qint64>(available, qint64(readLines.size()) * LINE_SIZE);
+        std::memcpy(
+            static_cast<void*>(readLines.data()), bytes.constData() + HEADER_SIZE, std::size_t(recordBytes));
     }
+    const qint64 announced = HEADER_SIZE + qint64(readLines.size()) * LINE_SIZE;
+    if (bytes.size() < announced)
+        shortText = QString("the file ends after %1 bytes, but its header and %2 line records take %3; "
+                            "the missing bytes read as zero")
+                        .arg(bytes.size())
+                        .arg(readLines.size())
+                        .arg(announced);
     header = read;
     lines = std::move(readLines);
     return true;
 }
 
-bool Script::save(const QString& path) const
+bool Script::save(const QString& path, QString* error) const
 {
-    if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || !write(file)) {
-        file.cancelWriting();
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The script has no file to be saved to");
         return false;
     }
-    return file.commit();
+    // Every byte is ready before the target is touched.
+    return saveWholeFile(path, toBytes(), error);
 }
 
-bool Script::write(QIODevice& out) const
+QByteArray Script::toBytes() const
 {
     // Only lineCount records belong to the file; lines added while the count
     // was not positive are not written. The count can also stand above the
     // lines held when a failed load kept an earlier header.
     const qint64 records = std::clamp<qint64>(header.lineCount, 0, qint64(lines.size()));
-    const qint64 bytes = records * LINE_SIZE;
-    return out.write(reinterpret_cast<const char*>(&header), HEADER_SIZE) == HEADER_SIZE
-        && out.write(reinterpret_cast<const char*>(lines.data()), bytes) == bytes;
+    QByteArray bytes(reinterpret_cast<const char*>(&header), HEADER_SIZE);
+    bytes.append(reinterpret_cast<const char*>(lines.data()), records * LINE_SIZE);
+    return bytes;
 }
 
 bool Script::isLine(int index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "LittleEndian.h"
@@ -8,8 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class QIODevice;
 
 namespace arcanum {
 
@@ -88,15 +87,18 @@ public:
     void clear();
 
     // Reads a .scr file; false when the name does not begin with a number,
-    // the file cannot be opened or its line count is beyond any it could hold.
+    // the file cannot be read (not a regular file, larger than any script) or
+    // its line count is beyond any it could hold. errorString() then says why.
+    // A file shorter than its header and records announce still loads, the
+    // missing bytes read as zero, and shortfall() says so.
     bool load(const QString& path);
-    // Writes through a temporary file renamed over the target, so a failed
-    // save leaves the old file as it was.
-    bool save(const QString& path) const;
+    // Writes the whole file or leaves the old one as it was; false, with the
+    // reason in error when given, when the file could not be replaced.
+    bool save(const QString& path, QString* error = nullptr) const;
 
-    // The same on an open device, so the format is testable in memory.
-    bool read(QIODevice& in);
-    bool write(QIODevice& out) const;
+    // The same on bytes in memory. fromBytes changes nothing when it refuses.
+    bool fromBytes(const QByteArray& bytes);
+    QByteArray toBytes() const;
 
     static int idFromFilename(const QString& name);
 
@@ -112,6 +114,9 @@ public:
 
     // The diagnostic of the last refused load, empty otherwise.
     const QString& errorString() const { return error; }
+    // After a load of a file shorter than its header and records announce:
+    // one line saying how much was missing; empty otherwise.
+    const QString& shortfall() const { return shortText; }
 
     // Statement texts. Codes without a table entry give a text naming the
     // stored code, so such a statement can still be shown and kept.
@@ -135,6 +140,7 @@ private:
     void appendLine(const Line& line);
 
     QString error;
+    QString shortText;
 };
 
 static_assert(sizeof(Script::Header) == Script::HEADER_SIZE, "header must match the file layout");

@@ -6,9 +6,12 @@
 #include "TokenEditorObj.h"
 #include "TokensWidget.h"
 #include "Warnings.h"
+#include "Wheel.h"
+#include "WheelGuard.h"
 #include "WidgetHelpers.h"
 
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -74,6 +77,7 @@ private slots:
     void statementChooser();
     void numTypeChooser_data();
     void numTypeChooser();
+    void choosersKeepTheirRowUnderTheWheel();
     void rowFillReportsNothing();
     void rowKeepsUntouchedClampedValue();
     void rowObjectOutsideTheTypes();
@@ -219,6 +223,28 @@ void TestScriptParts::numTypeChooser()
     QCOMPARE(result, ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
     if (ok)
         QCOMPARE(chooser.numType, numType);
+}
+
+// The choosers hold no spin box or combo box; a wheel turn over their lists
+// scrolls them and never changes the row chosen.
+void TestScriptParts::choosersKeepTheirRowUnderTheWheel()
+{
+    installWheelGuard();
+    DialogNewStatement actions(DialogNewStatement::ACTIONS);
+    DialogNumType types(5);
+    for (QDialog* chooser : { static_cast<QDialog*>(&actions), static_cast<QDialog*>(&types) }) {
+        chooser->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chooser));
+        auto* list = chooser->findChild<QListWidget*>("listWidget");
+        const int row = list->currentRow();
+        chooser->findChild<QDialogButtonBox*>("buttonBox")->setFocus();
+        turnWheel(list->viewport(), -3);
+        list->setFocus();
+        turnWheel(list->viewport(), -3);
+        QCOMPARE(list->currentRow(), row);
+        chooser->hide();
+    }
+    QVERIFY(actions.findChild<QListWidget*>("listWidget")->verticalScrollBar()->value() > 0);
 }
 
 void TestScriptParts::rowFillReportsNothing()

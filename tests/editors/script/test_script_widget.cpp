@@ -175,19 +175,36 @@ void TestScriptWidget::failedLoads()
 {
     ScriptWidget editor;
     QVERIFY(editor.loadScript(samplePath));
+    child<QCheckBox>(editor, "checkReadOnly")->setChecked(false);
+    QTest::keyClick(child<QLineEdit>(editor, "editDesc"), Qt::Key_Z);
+    QVERIFY(editor.isModified());
 
+    // A refused file is named in a box with the reason, and the tab no
+    // longer shows the script before it as if it were the one chosen.
     QVERIFY(scrbytes::writeFile(dir.filePath("guard.scr"), QByteArray(64, '\0')));
+    answerMessageBox(QMessageBox::Ok);
     QVERIFY(!editor.loadScript(dir.filePath("guard.scr")));
+    QCOMPARE(pendingAnswers(), 0);
+    QVERIFY2(lastMessageBoxText().contains(
+                 dir.filePath("guard.scr") + ": the file name does not begin with a script number"),
+        qPrintable(lastMessageBoxText()));
     QCOMPARE(child<QLabel>(editor, "labelHeader")->text(), QString("No script"));
     QVERIFY(!child<QWidget>(editor, "buttonNewDO")->isEnabled());
+    QVERIFY(!child<QWidget>(editor, "buttonSave")->isEnabled());
+    QVERIFY(!editor.isModified());
     QVERIFY(rows(editor).isEmpty());
+    QCOMPARE(child<QLineEdit>(editor, "editDesc")->text(), QString());
 
     QVERIFY(editor.loadScript(samplePath));
+    answerMessageBox(QMessageBox::Ok);
     QVERIFY(!editor.loadScript(dir.filePath("00777.scr")));
-    QCOMPARE(child<QLabel>(editor, "labelHeader")->text(), QString("777"));
-    QVERIFY(child<QWidget>(editor, "buttonNewDO")->isEnabled());
+    QCOMPARE(pendingAnswers(), 0);
+    QVERIFY2(lastMessageBoxText().contains("Cannot open " + dir.filePath("00777.scr") + ": No such file"),
+        qPrintable(lastMessageBoxText()));
+    QCOMPARE(child<QLabel>(editor, "labelHeader")->text(), QString("No script"));
+    QVERIFY(!child<QWidget>(editor, "buttonNewDO")->isEnabled());
     QVERIFY(contents(editor).isEmpty()); // no rows and no filler
-    QCOMPARE(child<QLineEdit>(editor, "editDesc")->text(), QString("Sample for the editor"));
+    QCOMPARE(child<QLineEdit>(editor, "editDesc")->text(), QString());
 }
 
 void TestScriptWidget::parameterEditsReachTheModel()
@@ -450,7 +467,8 @@ void TestScriptWidget::failedSaveStaysModified()
     answerMessageBox(QMessageBox::Ok);
     child<QPushButton>(editor, "buttonSave")->click();
     QCOMPARE(pendingAnswers(), 0);
-    QVERIFY(lastMessageBoxText().contains("could not be written"));
+    QVERIFY2(lastMessageBoxText().contains("The script was not saved.\nCannot save " + path + ": "),
+        qPrintable(lastMessageBoxText()));
     QVERIFY(editor.isModified());
     QVERIFY(child<QWidget>(editor, "buttonSave")->isEnabled());
 }

@@ -2,7 +2,6 @@
 #include "Script.h"
 #include "Warnings.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -136,6 +135,7 @@ void TestScriptModel::roundTrip_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("lines");
     QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("incomplete");
 
     HeaderFields h;
     h.opaque1 = 0xDEADBEEF;
@@ -146,37 +146,40 @@ void TestScriptModel::roundTrip_data()
     h.opaque3 = 0xFFFFFFFF;
 
     const QByteArray headerOnly = header(h);
-    QTest::newRow("header only, count 0") << headerOnly << 0 << headerOnly;
+    QTest::newRow("header only, count 0") << headerOnly << 0 << headerOnly << false;
 
     HeaderFields fullDesc = h;
     fullDesc.desc = QByteArray(40, 'x');
     fullDesc.lineCount = -7;
-    QTest::newRow("negative count, 40-byte description") << header(fullDesc) << 0 << header(fullDesc);
+    QTest::newRow("negative count, 40-byte description")
+        << header(fullDesc) << 0 << header(fullDesc) << false;
 
     HeaderFields afterNul = h;
     afterNul.desc = QByteArray("short\0left over bytes", 21);
-    QTest::newRow("bytes after the description's NUL") << header(afterNul) << 0 << header(afterNul);
+    QTest::newRow("bytes after the description's NUL") << header(afterNul) << 0 << header(afterNul) << false;
 
     HeaderFields four = h;
     four.lineCount = 4;
     const QByteArray script
         = header(four) + busyLine(0, false) + busyLine(1, true) + busyLine(2, false) + busyLine(3, true);
-    QTest::newRow("DO and IF lines") << script << 4 << script;
+    QTest::newRow("DO and IF lines") << script << 4 << script << false;
 
     HeaderFields three = h;
     three.lineCount = 3;
     const QByteArray two = busyLine(4, true) + busyLine(5, false);
     QTest::newRow("fewer records than the count")
-        << header(three) + two << 3 << header(three) + two + QByteArray(132, '\0');
-    QTest::newRow("cut inside a record")
-        << header(three) + two.left(200) << 3 << header(three) + two.left(200) + QByteArray(196, '\0');
+        << header(three) + two << 3 << header(three) + two + QByteArray(132, '\0') << true;
+    QTest::newRow("cut inside a record") << header(three) + two.left(200) << 3
+                                         << header(three) + two.left(200) + QByteArray(196, '\0') << true;
     QTest::newRow("cut inside the header")
-        << header(three).left(56) << 3 << header(three).left(56) + QByteArray(8 + 3 * 132, '\0');
+        << header(three).left(56) << 3 << header(three).left(56) + QByteArray(8 + 3 * 132, '\0') << true;
+    QTest::newRow("cut inside the header, no records")
+        << headerOnly.left(10) << 0 << headerOnly.left(10) + QByteArray(54, '\0') << true;
 
     // Records past the count are not part of the script and are not kept.
     HeaderFields one = h;
     one.lineCount = 1;
-    QTest::newRow("records past the count") << header(one) + two << 1 << header(one) + two.left(132);
+    QTest::newRow("records past the count") << header(one) + two << 1 << header(one) + two.left(132) << false;
 }
 
 void TestScriptModel::roundTrip()
@@ -184,6 +187,7 @@ void TestScriptModel::roundTrip()
     QFETCH(QByteArray, bytes);
     QFETCH(int, lines);
     QFETCH(QByteArray, saved);
+    QFETCH(bool, incomplete);
 
     QVERIFY(writeFile(path("00007.scr"), bytes));
     Script script;
@@ -191,15 +195,24 @@ void TestScriptModel::roundTrip()
     QCOMPARE(script.id, 7);
     QCOMPARE(script.fileName, path("00007.scr"));
     QCOMPARE(int(script.lines.size()), lines);
+    QVERIFY(script.errorString().isEmpty());
+    // A short file still loads, but says what it lacked, naming the file.
+    if (incomplete)
+        QVERIFY2(script.shortfall().startsWith(
+                     path("00007.scr") + ": the file ends after " + QString::number(bytes.size()) + " bytes"),
+            qPrintable(script.shortfall()));
+    else
+        QCOMPARE(script.shortfall(), QString());
 
     QVERIFY(script.save(path("00008.scr")));
     QCOMPARE(readFile(path("00008.scr")), saved);
 
     // In memory as on disk.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(script.write(buffer));
-    QCOMPARE(buffer.data(), saved);
+    QCOMPARE(script.toBytes(), saved);
+    Script fromMemory;
+    QVERIFY(fromMemory.fromBytes(bytes));
+    QCOMPARE(fromMemory.toBytes(), saved);
+    QCOMPARE(fromMemory.shortfall().isEmpty(), !incomplete);
 }
 
 void TestScriptModel::fieldsFromBytes()
@@ -214,12 +227,8 @@ void TestScriptModel::fieldsFromBytes()
     h.opaque3 = 0x99AABBCC;
     StatementFields cond { 17, { -1, 2 }, { -5, 3000000 } };
     StatementFields act { 141, { 0, 0, 0, 0, 0, 0, 0, 5 }, { 0, 0, 0, 0, 0, 0, 0, -2 } };
-    QBuffer buffer;
-    buffer.setData(header(h) + line({}, act) + line(cond, act, cond));
-    buffer.open(QIODevice::ReadOnly);
-
     Script script;
-    QVERIFY(script.read(buffer));
+    QVERIFY(script.fromBytes(header(h) + line({}, act) + line(cond, act, cond)));
     QCOMPARE(script.header.opaque1, 0x11223344u);
     QCOMPARE(script.header.opaqueBytes[0], 9);
     QCOMPARE(script.header.opaqueBytes[3], 6);
@@ -271,6 +280,8 @@ void TestScriptModel::loadFailures()
 
     // Not a number: nothing read, nothing kept.
     QVERIFY(!script.load(path("script.scr")));
+    QCOMPARE(
+        script.errorString(), path("script.scr") + ": the file name does not begin with a script number");
     QCOMPARE(script.id, -1);
     QVERIFY(script.lines.empty());
     QVERIFY(script.fileName.isEmpty());
@@ -279,6 +290,8 @@ void TestScriptModel::loadFailures()
     // with no file name a save to it writes nothing.
     QVERIFY(script.load(path("00003.scr")));
     QVERIFY(!script.load(path("00099.scr")));
+    QVERIFY2(script.errorString().startsWith("Cannot open " + path("00099.scr") + ": "),
+        qPrintable(script.errorString()));
     QCOMPARE(script.id, 99);
     QVERIFY(script.lines.empty());
     QVERIFY(script.fileName.isEmpty());
@@ -319,13 +332,16 @@ void TestScriptModel::damagedLineCount()
     QVERIFY(writeFile(path("00005.scr"), bytes));
 
     Script script;
-    if (!loads)
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression("00005\\.scr: line count \\d+ is more than \\d+ bytes"));
     QCOMPARE(script.load(path("00005.scr")), loads);
     QCOMPARE(int(script.lines.size()), loads ? lineCount : 0);
     QCOMPARE(script.fileName.isEmpty(), !loads);
     QCOMPARE(script.errorString().isEmpty(), loads);
+    if (!loads)
+        QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(path("00005.scr"))
+                     + ": line count \\d+ is more than \\d+ bytes of records can hold; not loaded$")
+                     .match(script.errorString())
+                     .hasMatch(),
+            qPrintable(script.errorString()));
     if (loads)
         QCOMPARE(script.lines.back().condition.code, 0);
 }
@@ -338,14 +354,17 @@ void TestScriptModel::saveFailures()
     Script script;
     QVERIFY(script.load(path("00011.scr")));
 
-    QVERIFY(!script.save(QString()));
+    QString error;
+    QVERIFY(!script.save(QString(), &error));
+    QVERIFY(!error.isEmpty());
     QVERIFY(!script.save(path("missing-folder/00011.scr")));
     QVERIFY(!QFile::exists(path("missing-folder")));
 
-    // A device that takes no bytes is a failed write, not a success.
-    QBuffer closed;
-    QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): device not open");
-    QVERIFY(!script.write(closed));
+    // Under a regular file, as no permission stops root: the reason names the path.
+    const QString underFile = path("00011.scr/00011.scr");
+    QVERIFY(!script.save(underFile, &error));
+    QVERIFY2(error.startsWith("Cannot save " + underFile + ": "), qPrintable(error));
+    QCOMPARE(readFile(path("00011.scr")), header(h) + busyLine(2, true));
 }
 
 void TestScriptModel::nonAsciiPath()

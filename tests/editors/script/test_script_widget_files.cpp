@@ -1,0 +1,219 @@
+// What the Script tab tells the user when a file cannot be read whole or
+// written: one box in the window with the reason, and what stays of the tab.
+#include "Mounts.h"
+#include "ScrBytes.h"
+#include "Script.h"
+#include "ScriptWidget.h"
+#include "TokensWidget.h"
+#include "Warnings.h"
+#include "WidgetHelpers.h"
+#include "WidgetLookup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using arcanum::Script;
+using namespace testsupport;
+
+namespace {
+
+// Counts the message boxes shown while it lives.
+class BoxCounter : public QObject {
+public:
+    BoxCounter() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+            ++count;
+        return false;
+    }
+};
+
+QByteArray twoLineScript()
+{
+    scrbytes::HeaderFields h;
+    h.desc = "Two lines";
+    h.lineCount = 2;
+    return scrbytes::header(h) + scrbytes::busyLine(1, false) + scrbytes::busyLine(2, true);
+}
+
+// Loads path into editor, answering the one box it is expected to show.
+bool loadAnsweringOneBox(ScriptWidget& editor, const QString& path, int& boxes)
+{
+    BoxCounter counter;
+    answerMessageBox(QMessageBox::Ok);
+    const bool loaded = editor.loadScript(path);
+    boxes = counter.count;
+    return loaded;
+}
+
+} // namespace
+
+class TestScriptWidgetFiles : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
+    void truncatedFileLoadsWithOneBox_data();
+    void truncatedFileLoadsWithOneBox();
+    void wholeFileShowsNoBox();
+    void refusedFileClearsTheTab_data();
+    void refusedFileClearsTheTab();
+    void saveUnderARegularFileShowsWhy();
+    void saveOnAFullDiskKeepsTheOldBytes();
+};
+
+void TestScriptWidgetFiles::truncatedFileLoadsWithOneBox_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("rowCount");
+
+    // Two records announced; the rows show what was read, the rest as zeros.
+    QTest::newRow("second record missing") << 64 + 132 << 2;
+    QTest::newRow("cut inside a record") << 64 + 200 << 4;
+    QTest::newRow("cut inside the header") << 60 << 2;
+}
+
+void TestScriptWidgetFiles::truncatedFileLoadsWithOneBox()
+{
+    QFETCH(int, size);
+    QFETCH(int, rowCount);
+
+    const QString path = dir.filePath("00031.scr");
+    QVERIFY(scrbytes::writeFile(path, twoLineScript().left(size)));
+    ScriptWidget editor;
+    int boxes = 0;
+    QVERIFY(loadAnsweringOneBox(editor, path, boxes));
+    QCOMPARE(pendingAnswers(), 0);
+    QCOMPARE(boxes, 1);
+    const QString text = lastMessageBoxText();
+    QVERIFY2(text.contains("incomplete") && text.contains("saving writes those zeros"), qPrintable(text));
+    QVERIFY2(
+        text.contains(path + ": the file ends after " + QString::number(size) + " bytes"), qPrintable(text));
+
+    // Loaded as the format reads a short file, not modified.
+    QCOMPARE(editor.findChildren<TokensWidget*>().size(), rowCount);
+    QCOMPARE(editor.getScript().lines.size(), std::size_t(2));
+    QCOMPARE(child<QLabel>(editor, "labelHeader")->text(), QString("31"));
+    QVERIFY(!editor.isModified());
+}
+
+void TestScriptWidgetFiles::wholeFileShowsNoBox()
+{
+    const QString path = dir.filePath("00032.scr");
+    QVERIFY(scrbytes::writeFile(path, twoLineScript()));
+    ScriptWidget editor;
+    BoxCounter counter;
+    QVERIFY(editor.loadScript(path));
+    QCOMPARE(counter.count, 0);
+}
+
+void TestScriptWidgetFiles::refusedFileClearsTheTab_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+
+    scrbytes::HeaderFields damaged;
+    damaged.lineCount = 5000;
+    QVERIFY(scrbytes::writeFile(dir.filePath("00041.scr"), scrbytes::header(damaged)));
+    QVERIFY(QDir(dir.path()).mkpath("00042.scr"));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("00043.scr")).constData(), 0600) == 0);
+    QFile sparse(dir.filePath("00044.scr"));
+    QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(1) << 30));
+
+    QTest::newRow("line count beyond the file") << "00041.scr"
+                                                << "line count 5000 is more than 0 bytes of records can hold";
+    QTest::newRow("folder") << "00042.scr"
+                            << "it is a folder";
+    QTest::newRow("FIFO, without waiting for a writer") << "00043.scr"
+                                                        << "it is a FIFO";
+    QTest::newRow("1 GiB sparse file") << "00044.scr"
+                                       << "1073741824 bytes is more than";
+}
+
+void TestScriptWidgetFiles::refusedFileClearsTheTab()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+
+    QVERIFY(scrbytes::writeFile(dir.filePath("00040.scr"), twoLineScript()));
+    ScriptWidget editor;
+    QVERIFY(editor.loadScript(dir.filePath("00040.scr")));
+
+    int boxes = 0;
+    QVERIFY(!loadAnsweringOneBox(editor, dir.filePath(name), boxes));
+    QCOMPARE(pendingAnswers(), 0);
+    QCOMPARE(boxes, 1);
+    const QString text = lastMessageBoxText();
+    QVERIFY2(text.contains(dir.filePath(name)) && text.contains(reason), qPrintable(text));
+
+    flushDeletes();
+    QVERIFY(editor.findChildren<TokensWidget*>().isEmpty());
+    QCOMPARE(child<QLabel>(editor, "labelHeader")->text(), QString("No script"));
+    QCOMPARE(child<QLineEdit>(editor, "editDesc")->text(), QString());
+    for (const char* control : { "editDesc", "buttonNewDO", "buttonNewIF", "buttonSave" })
+        QVERIFY2(!child<QWidget>(editor, control)->isEnabled(), control);
+}
+
+void TestScriptWidgetFiles::saveUnderARegularFileShowsWhy()
+{
+    QVERIFY(QDir(dir.path()).mkpath("game"));
+    const QString path = dir.filePath("game/00050.scr");
+    QVERIFY(scrbytes::writeFile(path, twoLineScript()));
+    ScriptWidget editor;
+    QVERIFY(editor.loadScript(path));
+    child<QCheckBox>(editor, "checkReadOnly")->setChecked(false);
+    QTest::keyClick(child<QLineEdit>(editor, "editDesc"), Qt::Key_Z);
+    // As root no permission stops a write; a regular file where the folder
+    // stood does.
+    QVERIFY(QDir(dir.filePath("game")).removeRecursively());
+    QVERIFY(scrbytes::writeFile(dir.filePath("game"), "a regular file"));
+
+    answerMessageBox(QMessageBox::Yes);
+    answerMessageBox(QMessageBox::Ok);
+    child<QPushButton>(editor, "buttonSave")->click();
+    QCOMPARE(pendingAnswers(), 0);
+    const QString text = lastMessageBoxText();
+    QVERIFY2(text.startsWith("The script was not saved.\nCannot save " + path + ": "), qPrintable(text));
+    QVERIFY(editor.isModified());
+    QVERIFY(child<QWidget>(editor, "buttonSave")->isEnabled());
+    QCOMPARE(child<QLineEdit>(editor, "editDesc")->text(), QString("Two linesz"));
+    QCOMPARE(scrbytes::readFile(dir.filePath("game")), QByteArray("a regular file"));
+}
+
+void TestScriptWidgetFiles::saveOnAFullDiskKeepsTheOldBytes()
+{
+    SmallFilesystem disk;
+    TOMEWICK_REQUIRE_MOUNT(disk);
+    const QString path = disk.filePath("00051.scr");
+    QVERIFY(scrbytes::writeFile(path, twoLineScript()));
+    ScriptWidget editor;
+    QVERIFY(editor.loadScript(path));
+    child<QCheckBox>(editor, "checkReadOnly")->setChecked(false);
+    QTest::keyClick(child<QLineEdit>(editor, "editDesc"), Qt::Key_Z);
+    QVERIFY(disk.fill());
+
+    answerMessageBox(QMessageBox::Yes);
+    answerMessageBox(QMessageBox::Ok);
+    child<QPushButton>(editor, "buttonSave")->click();
+    QCOMPARE(pendingAnswers(), 0);
+    QVERIFY2(lastMessageBoxText().contains("No space left on device"), qPrintable(lastMessageBoxText()));
+    QVERIFY(editor.isModified());
+    QVERIFY(child<QWidget>(editor, "buttonSave")->isEnabled());
+    QCOMPARE(scrbytes::readFile(path), twoLineScript());
+}
+
+QTEST_MAIN(TestScriptWidgetFiles)
+#include "test_script_widget_files.moc"

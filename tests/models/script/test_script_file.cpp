@@ -1,0 +1,103 @@
+// The .scr reader and writer on what the file system does to them: special
+// and oversized files refused before they are read, and saves that meet a
+// full disk or a folder that takes no new file leaving the old file whole.
+#include "Mounts.h"
+#include "ScrBytes.h"
+#include "Script.h"
+#include "Warnings.h"
+#include "WholeFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using arcanum::Script;
+using namespace scrbytes;
+
+class TestScriptFile : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
+    void refusesWhatIsNotAScript_data();
+    void refusesWhatIsNotAScript();
+    void fullDiskKeepsTheOldFile();
+    void readOnlyFolderIsNotWrittenInPlace();
+};
+
+void TestScriptFile::fullDiskKeepsTheOldFile()
+{
+    testsupport::SmallFilesystem disk;
+    TOMEWICK_REQUIRE_MOUNT(disk);
+    HeaderFields h;
+    h.lineCount = 1;
+    const QByteArray old = header(h) + busyLine(3, false);
+    QVERIFY(writeFile(disk.filePath("00012.scr"), old));
+    Script script;
+    QVERIFY(script.load(disk.filePath("00012.scr")));
+    script.addAction(19);
+    QVERIFY(disk.fill());
+
+    QString error;
+    QVERIFY(!script.save(disk.filePath("00012.scr"), &error));
+    QVERIFY2(error.contains("No space left on device"), qPrintable(error));
+    QCOMPARE(readFile(disk.filePath("00012.scr")), old);
+}
+
+void TestScriptFile::readOnlyFolderIsNotWrittenInPlace()
+{
+    HeaderFields h;
+    const QByteArray old = header(h);
+    testsupport::ReadOnlyFolder folder("00013.scr", old);
+    TOMEWICK_REQUIRE_MOUNT(folder);
+    Script script;
+    QVERIFY(script.load(folder.filePath()));
+    script.addAction(19);
+    QString error;
+    QVERIFY(!script.save(folder.filePath(), &error));
+    QVERIFY2(error.contains("Save As"), qPrintable(error));
+    QCOMPARE(readFile(folder.filePath()), old);
+}
+
+void TestScriptFile::refusesWhatIsNotAScript_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+
+    QVERIFY(QDir(dir.path()).mkpath("00021.scr"));
+    QVERIFY(::mkfifo(QFile::encodeName(path("00022.scr")).constData(), 0600) == 0);
+    QFile sparse(path("00023.scr"));
+    QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(arcanum::MAX_SCRIPT_FILE_SIZE + 1));
+
+    QTest::newRow("folder") << "00021.scr"
+                            << "it is a folder";
+    QTest::newRow("FIFO, without waiting for a writer") << "00022.scr"
+                                                        << "it is a FIFO";
+    QTest::newRow("sparse file over the limit") << "00023.scr"
+                                                << "bytes is more than";
+}
+
+void TestScriptFile::refusesWhatIsNotAScript()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+
+    Script script;
+    script.addAction(19);
+    QVERIFY(!script.load(path(name)));
+    const QString error = script.errorString();
+    QVERIFY2(
+        error.startsWith("Cannot read " + path(name) + ": ") && error.contains(reason), qPrintable(error));
+    QVERIFY(!error.contains('\n'));
+    QVERIFY(script.lines.empty());
+    QVERIFY(script.fileName.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestScriptFile)
+#include "test_script_file.moc"
