@@ -2,6 +2,7 @@
 // same text with Qt alone.
 #include "BenchRatio.h"
 #include "DialogueFileNew.h"
+#include "GeneratedDialogue.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -13,23 +14,6 @@
 #include <QTextStream>
 
 namespace {
-
-// NPC lines with four PC answers each, with tests, results and trailing text.
-QByteArray generatedFile(int lineCount)
-{
-    QByteArray text;
-    for (int number = 1; number <= lineCount; ++number) {
-        const QByteArray n = QByteArray::number(number);
-        if (number % 5 == 1)
-            text += "{" + n + "}{What brings you to Tarant, stranger? Line " + n
-                + ".}{What brings you here, my lady?}{}{}{}{gf 12 1, rp 3}\r\n";
-        else
-            text += "\t{" + n + "}{I am looking for work. Answer " + n + ".}{}{"
-                + QByteArray::number(number % 9) + "}{$$ -100, ch 8}{" + QByteArray::number(number + 4)
-                + "}{al 2, gv 7 40}  // reply\r\n";
-    }
-    return text + "\r\n";
-}
 
 void writeAll(const QString& path, const QByteArray& bytes)
 {
@@ -46,7 +30,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString input = dir.filePath("generated.dlg");
     const QString output = dir.filePath("saved.dlg");
-    writeAll(input, generatedFile(20000));
+    writeAll(input, bench::generatedDialogue(20000, "  // reply"));
 
     const auto modelLoadSave = [&] {
         arcanum::DialogueFileNew model(new QFile(input));
@@ -69,7 +53,7 @@ int main(int argc, char** argv)
 
     // The same without the disk: what parsing and writing the lines cost
     // against the text split into lines and joined again.
-    const QByteArray bytes = generatedFile(20000);
+    const QByteArray bytes = bench::generatedDialogue(20000, "  // reply");
     const auto modelInMemory = [&] {
         arcanum::DialogueFileNew model(nullptr);
         QBuffer in;

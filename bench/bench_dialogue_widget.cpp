@@ -3,6 +3,7 @@
 // tab: time and peak memory against the file's size.
 #include "BenchRatio.h"
 #include "DialogueEditWidget.h"
+#include "GeneratedDialogue.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,23 +17,6 @@
 #include <string>
 
 namespace {
-
-// NPC lines with four PC answers each, as the game's dialogue files are.
-QByteArray generatedFile(int lineCount)
-{
-    QByteArray text;
-    for (int number = 1; number <= lineCount; ++number) {
-        const QByteArray n = QByteArray::number(number);
-        if (number % 5 == 1)
-            text += "{" + n + "}{What brings you to Tarant, stranger? Line " + n
-                + ".}{What brings you here, my lady?}{}{}{}{gf 12 1, rp 3}\r\n";
-        else
-            text += "\t{" + n + "}{I am looking for work. Answer " + n + ".}{}{"
-                + QByteArray::number(number % 9) + "}{$$ -100, ch 8}{" + QByteArray::number(number + 4)
-                + "}{al 2, gv 7 40}\r\n";
-    }
-    return text + "\r\n";
-}
 
 // Lines numbered 1 to 10 over and over, NPC and PC lines mixed: each NPC
 // line's range holds PC lines of every repetition.
@@ -160,7 +144,7 @@ int main(int argc, char** argv)
             qFatal("cannot write %s", qPrintable(path));
         return path;
     };
-    const QString path = write("generated.dlg", generatedFile(20000));
+    const QString path = write("generated.dlg", bench::generatedDialogue(20000));
 
     DialogueEditWidget tab;
     tab.show();
