@@ -124,23 +124,30 @@ private slots:
 
     void failedSaveKeepsOldFile_data()
     {
-        QTest::addColumn<bool>("readOnlyFolder");
-        QTest::addRow("below a regular file") << false;
-        QTest::addRow("read-only folder") << true;
+        QTest::addColumn<QString>("where");
+        for (const char* where : { "below a regular file", "read-only folder", "full disk" })
+            QTest::addRow("%s", where) << QString::fromLatin1(where);
     }
     void failedSaveKeepsOldFile()
     {
-        QFETCH(bool, readOnlyFolder);
+        QFETCH(QString, where);
         const QByteArray old = bytesOf(paletteOf(3));
         std::unique_ptr<testsupport::ReadOnlyFolder> mounted;
+        testsupport::SmallFilesystem disk;
         QString path;
         QString oldFile;
         QString reason;
-        if (readOnlyFolder) {
+        if (where == "read-only folder") {
             mounted = std::make_unique<testsupport::ReadOnlyFolder>("kept.vxp", old);
             TOMEWICK_REQUIRE_MOUNT(*mounted);
             path = oldFile = mounted->filePath();
             reason = "Cannot save " + path + ": the folder " + mounted->folder() + " does not take new files";
+        } else if (where == "full disk") {
+            TOMEWICK_REQUIRE_MOUNT(disk);
+            path = oldFile = disk.filePath("kept.vxp");
+            QVERIFY(writeFile(oldFile, old));
+            QVERIFY(disk.fill());
+            reason = "Cannot save " + path + ": No space left on device";
         } else {
             oldFile = folder.filePath("plain");
             QVERIFY(writeFile(oldFile, old));
