@@ -132,4 +132,24 @@ QStringList modalsDuring(const std::function<void()>& action)
     return opened;
 }
 
+QStringList messageBoxesDuring(const std::function<void()>& action, QMessageBox::StandardButton answer)
+{
+    QStringList shown;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&shown, answer]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        shown << box->text();
+        if (QAbstractButton* button = box->button(answer))
+            button->click();
+        else
+            box->reject();
+    });
+    poll.start();
+    action();
+    return shown;
+}
+
 } // namespace testsupport

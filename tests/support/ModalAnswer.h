@@ -46,4 +46,11 @@ QString lastMessageBoxText();
 // message box's text, else the window title), none when nothing did.
 QStringList modalsDuring(const std::function<void()>& action);
 
+// Runs action and answers every message box it opens with answer (or rejects
+// one without that button), leaving other dialogs to the answers armed above:
+// the boxes' texts in the order they came. A question the test did not
+// expect then fails the test instead of waiting for a user.
+QStringList messageBoxesDuring(
+    const std::function<void()>& action, QMessageBox::StandardButton answer = QMessageBox::Ok);
+
 } // namespace testsupport

@@ -51,24 +51,6 @@ Artfile loadedModel(const QString& path)
 
 // Keeps the text of every message box shown while it lives and closes each
 // one at once, so that a box nobody expected is counted rather than waited on.
-class MessageBoxes : public QObject {
-public:
-    MessageBoxes() { qApp->installEventFilter(this); }
-    ~MessageBoxes() override { qApp->removeEventFilter(this); }
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-                texts << box->text();
-                QMetaObject::invokeMethod(box, &QMessageBox::reject, Qt::QueuedConnection);
-            }
-        return false;
-    }
-};
-
 } // namespace
 
 class TestArtWidget : public QObject {
@@ -427,14 +409,13 @@ private slots:
         editor()->findChild<QSpinBox*>("spinLeft")->setValue(5);
         QVERIFY(tab->isModified());
 
-        MessageBoxes boxes;
         StdoutCapture out;
-        tab->loadArt(pathOf(path));
-        QCOMPARE(boxes.texts.size(), 1);
+        const QStringList boxes = testsupport::messageBoxesDuring([&] { tab->loadArt(pathOf(path)); });
+        QCOMPARE(boxes.size(), 1);
         const QString expected = "Cannot open the sprite " + path + ".\n" + problem.arg(path);
-        QVERIFY2(boxes.texts[0].startsWith(expected), qPrintable(boxes.texts[0]));
-        QCOMPARE(boxes.texts[0].count('\n'), 1);
-        QCOMPARE(out.text(), boxes.texts[0].section('\n', 1) + "\n");
+        QVERIFY2(boxes[0].startsWith(expected), qPrintable(boxes[0]));
+        QCOMPARE(boxes[0].count('\n'), 1);
+        QCOMPARE(out.text(), boxes[0].section('\n', 1) + "\n");
 
         QCOMPARE(counts(), (QList<int> { 0, 0, 0 }));
         QVERIFY(!header()->isEnabled() && !editor()->isEnabled());
@@ -447,9 +428,9 @@ private slots:
         }
         QVERIFY(!tab->isModified());
 
-        tab->loadArt(pathOf(sample("items/coin.art")));
+        QCOMPARE(testsupport::messageBoxesDuring([&] { tab->loadArt(pathOf(sample("items/coin.art"))); }),
+            QStringList());
         QCOMPARE(counts(), (QList<int> { 1, 1, 1 }));
-        QCOMPARE(boxes.texts.size(), 1);
     }
 
     // Every edit of the sprite marks the tab modified, and only an edit does;
@@ -633,9 +614,9 @@ private slots:
         TOMEWICK_REQUIRE_REAL_DATA();
         const QStringList files = testsupport::realDataFiles("art", "*");
         QVERIFY(!files.isEmpty());
-        MessageBoxes boxes;
+        QStringList boxes;
         for (const QString& file : files) {
-            tab->loadArt(pathOf(file));
+            boxes << testsupport::messageBoxesDuring([&] { tab->loadArt(pathOf(file)); });
             const Artfile art = loadedModel(file);
             QCOMPARE(counts(),
                 (QList<int> {
@@ -644,7 +625,7 @@ private slots:
             frames->setCurrentRow(frames->count() - 1);
             QVERIFY2(!shownFrame().isNull(), qPrintable(file));
         }
-        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(boxes, QStringList());
     }
 };
 

@@ -23,28 +23,7 @@
 #include <functional>
 #include <memory>
 
-// Runs action and returns the texts of the message boxes it opened, each
-// answered with answer; a question the test did not expect then fails the
-// test instead of waiting for a user.
-inline QStringList messagesDuring(const std::function<void()>& action, QMessageBox::StandardButton answer)
-{
-    QStringList shown;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        shown << box->text();
-        if (QAbstractButton* button = box->button(answer))
-            button->click();
-        else
-            box->reject();
-    });
-    watch.start();
-    action();
-    return shown;
-}
+using testsupport::messageBoxesDuring;
 
 // A shown Dialogue tab in a temporary folder, driven as the user drives it:
 // files chosen through its own chooser, lines opened by clicks in the trees.

@@ -128,7 +128,7 @@ void TestDialogueTab::cancelledChooserChangesNothing()
     openPcLine11();
     QTest::keyClicks(tab->findChild<QPlainTextEdit*>("text"), "x");
     QVERIFY(tab->isModified());
-    QCOMPARE(messagesDuring([this] { open(QString()); }, QMessageBox::No), QStringList());
+    QCOMPARE(messageBoxesDuring([this] { open(QString()); }, QMessageBox::No), QStringList());
     QCOMPARE(testsupport::pendingAnswers(), 0);
     QCOMPARE(currentFileName(), QString("sample.dlg"));
     QVERIFY(tab->isModified());
@@ -226,7 +226,7 @@ void TestDialogueTab::saveAsWritesTheFileAndReadsItBack()
     click(tree("treePC"), tree("treePC")->topLevelItem(0));
 
     const QString target = dir->filePath("saved.dlg");
-    QCOMPARE(messagesDuring([this, target] { saveAs(target); }, QMessageBox::No), QStringList());
+    QCOMPARE(messageBoxesDuring([this, target] { saveAs(target); }, QMessageBox::No), QStringList());
 
     QByteArray expected = SAMPLE;
     expected.replace("{11}{A}", "{11}{Now A}");
@@ -272,7 +272,7 @@ void TestDialogueTab::saveAsPutsTheOpenLineIntoTheFile()
     QVERIFY(tab->isModified());
 
     const QString target = dir->filePath("saved.dlg");
-    QCOMPARE(messagesDuring([this, target] { saveAs(target); }, QMessageBox::No), QStringList());
+    QCOMPARE(messageBoxesDuring([this, target] { saveAs(target); }, QMessageBox::No), QStringList());
     QByteArray expected = SAMPLE;
     expected.replace(asRead, edited);
     QCOMPARE(readFile(target), expected);
@@ -289,7 +289,7 @@ void TestDialogueTab::answeringNoKeepsTheOpenFile()
     QTreeWidgetItem* firstItem = tree("treePC")->topLevelItem(0);
 
     const QString other = sample("other.dlg", "{1}{a}{}{}{}{}{}\r\n");
-    QCOMPARE(messagesDuring([this, other] { open(other); }, QMessageBox::No), LOAD_QUESTION);
+    QCOMPARE(messageBoxesDuring([this, other] { open(other); }, QMessageBox::No), LOAD_QUESTION);
     QCOMPARE(tab->dialogueFile(), file);
     QCOMPARE(currentFileName(), QString("sample.dlg"));
     QCOMPARE(tree("treePC")->topLevelItem(0), firstItem);
@@ -304,7 +304,7 @@ void TestDialogueTab::failedLoadIsReportedAndClearsTheTab()
     openPcLine11();
     const QString missing = dir->filePath("missing.dlg");
     QTest::ignoreMessage(QtWarningMsg, "File doesn't exist.");
-    QCOMPARE(messagesDuring([this, missing] { open(missing); }, QMessageBox::Ok),
+    QCOMPARE(messageBoxesDuring([this, missing] { open(missing); }, QMessageBox::Ok),
         QStringList { QString("Could not load %1.\nFile doesn't exist.").arg(missing) });
     QCOMPARE(currentFileName(), QString("None"));
     QVERIFY(!tab->dialogueFile());
@@ -331,7 +331,7 @@ void TestDialogueTab::failedSaveIsShownAndKeepsTheEdits()
     const QString target = dir->filePath("sample.dlg/saved.dlg");
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(target)));
-    const QStringList shown = messagesDuring([this, target] { saveAs(target); }, QMessageBox::Ok);
+    const QStringList shown = messageBoxesDuring([this, target] { saveAs(target); }, QMessageBox::Ok);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].startsWith(QString("Could not save %1.\nCannot save %1: ").arg(target)),
         qPrintable(shown[0]));
@@ -343,7 +343,7 @@ void TestDialogueTab::failedSaveIsShownAndKeepsTheEdits()
 
     // The same edits saved elsewhere.
     const QString good = dir->filePath("good.dlg");
-    QCOMPARE(messagesDuring([this, good] { saveAs(good); }, QMessageBox::No), QStringList());
+    QCOMPARE(messageBoxesDuring([this, good] { saveAs(good); }, QMessageBox::No), QStringList());
     QVERIFY(readFile(good).contains("{11}{Now A}"));
     QVERIFY(!tab->isModified());
 }
@@ -362,7 +362,7 @@ void TestDialogueTab::saveOntoAFullDiskKeepsTheOldFile()
 
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(path)));
-    const QStringList shown = messagesDuring([this, path] { saveAs(path); }, QMessageBox::Ok);
+    const QStringList shown = messageBoxesDuring([this, path] { saveAs(path); }, QMessageBox::Ok);
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown[0].startsWith(QString("Could not save %1.").arg(path)));
     QCOMPARE(readFile(path), SAMPLE);

@@ -92,16 +92,16 @@ void TestDialogueTabFiles::filesAreSavedAsTheyWereShown()
     QFETCH(QString, notice);
 
     QSignalSpy notices(tab.get(), &DialogueEditWidget::notice);
-    QCOMPARE(messagesDuring([this, path] { open(path); }, QMessageBox::Ok), QStringList());
+    QCOMPARE(messageBoxesDuring([this, path] { open(path); }, QMessageBox::Ok), QStringList());
     QCOMPARE(lastNotice(notices), notice);
     const QList<QStringList> pcItems = topLevelTexts(tree("treePC"));
     const QList<QStringList> npcItems = topLevelTexts(tree("treeNPC"));
     const QString first = dir->filePath("first.dlg");
     const QString second = dir->filePath("second.dlg");
-    QCOMPARE(messagesDuring([this, first] { saveAs(first); }, QMessageBox::No), QStringList());
+    QCOMPARE(messageBoxesDuring([this, first] { saveAs(first); }, QMessageBox::No), QStringList());
     QCOMPARE(topLevelTexts(tree("treePC")), pcItems);
     QCOMPARE(topLevelTexts(tree("treeNPC")), npcItems);
-    QCOMPARE(messagesDuring([this, second] { saveAs(second); }, QMessageBox::No), QStringList());
+    QCOMPARE(messageBoxesDuring([this, second] { saveAs(second); }, QMessageBox::No), QStringList());
     QCOMPARE(readFile(second), readFile(first));
     if (sameBytes)
         QCOMPARE(readFile(first), readFile(path));
@@ -118,7 +118,7 @@ void TestDialogueTabFiles::fileWithoutOneLineIsReportedAndClearsTheTab()
     noise.replace('{', 'x');
     const QString random = file("random.dlg", noise);
     QSignalSpy notices(tab.get(), &DialogueEditWidget::notice);
-    QCOMPARE(messagesDuring([this, random] { open(random); }, QMessageBox::Ok),
+    QCOMPARE(messageBoxesDuring([this, random] { open(random); }, QMessageBox::Ok),
         QStringList { QString("Could not load %1.\nNo line of seven groups in braces found").arg(random) });
     QCOMPARE(lastNotice(notices), QString());
     QCOMPARE(currentFileName(), QString("None"));
@@ -130,7 +130,7 @@ void TestDialogueTabFiles::fileWithoutOneLineIsReportedAndClearsTheTab()
     const QString broken = file("broken.dlg", "{x}{a}{b}{c}{d}{e}{f}\n{1}{a}\n");
     QTest::ignoreMessage(QtWarningMsg, "Index could not be parsed: string was x");
     QTest::ignoreMessage(QtWarningMsg, "Size of read items list  smaller than minimal size: 2 instead of 7");
-    QCOMPARE(messagesDuring([this, broken] { open(broken); }, QMessageBox::Ok),
+    QCOMPARE(messageBoxesDuring([this, broken] { open(broken); }, QMessageBox::Ok),
         QStringList { QString("Could not load %1.\nIndex could not be parsed: string was x").arg(broken) });
 }
 
@@ -162,7 +162,7 @@ void TestDialogueTabFiles::noticeSaysWhatIsKeptAsWritten()
         QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     QSignalSpy notices(tab.get(), &DialogueEditWidget::notice);
     const QString path = file("kept.dlg", bytes);
-    QCOMPARE(messagesDuring([this, path] { open(path); }, QMessageBox::Ok), QStringList());
+    QCOMPARE(messageBoxesDuring([this, path] { open(path); }, QMessageBox::Ok), QStringList());
     QCOMPARE(notices.size(), 1);
     QTEST(lastNotice(notices), "notice");
 }
@@ -212,7 +212,7 @@ void TestDialogueTabFiles::editsOfLinesWithGroupsKeptAsRead()
     typeAtEnd(child<QPlainTextEdit>(*tab, textBox), " Yes.");
 
     const QString target = dir->filePath("saved.dlg");
-    QCOMPARE(messagesDuring([this, target] { saveAs(target); }, QMessageBox::No), QStringList());
+    QCOMPARE(messageBoxesDuring([this, target] { saveAs(target); }, QMessageBox::No), QStringList());
     QCOMPARE(readFile(target), before + saved + "\r\n\r\n");
 }
 
@@ -247,12 +247,12 @@ void TestDialogueTabFiles::charactersTypedIntoAWindowsCodePageFile()
     typeAtEnd(child<QPlainTextEdit>(*tab, "text"), typed);
 
     if (failure.isEmpty()) {
-        QCOMPARE(messagesDuring([this, path] { saveAs(path); }, QMessageBox::No), QStringList());
+        QCOMPARE(messageBoxesDuring([this, path] { saveAs(path); }, QMessageBox::No), QStringList());
         QCOMPARE(readFile(path), head + written + tail);
         return;
     }
     QTest::ignoreMessage(QtWarningMsg, qPrintable(failure));
-    QCOMPARE(messagesDuring([this, path] { saveAs(path); }, QMessageBox::Ok),
+    QCOMPARE(messageBoxesDuring([this, path] { saveAs(path); }, QMessageBox::Ok),
         QStringList { QString("Could not save %1.\n%2").arg(path, failure) });
     QCOMPARE(readFile(path), head + tail);
     QVERIFY(tab->isModified());
@@ -291,7 +291,7 @@ void TestDialogueTabFiles::shiftEnterBreaksTheLineAsTheFileDoes()
     QTest::keyClicks(box, "See you.");
     QVERIFY(!box->toPlainText().contains(QChar::LineSeparator));
 
-    QCOMPARE(messagesDuring([this, path] { saveAs(path); }, QMessageBox::No), QStringList());
+    QCOMPARE(messageBoxesDuring([this, path] { saveAs(path); }, QMessageBox::No), QStringList());
     const QByteArray written = readFile(path);
     QVERIFY2(written.contains(saved), written.constData());
     QVERIFY(!written.contains("\xE2\x80\xA8"));

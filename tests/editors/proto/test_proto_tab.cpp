@@ -107,25 +107,6 @@ FormEdit chooseEntry(const char* name, int index)
     return [=](ProtoWidget& w) { child<QComboBox>(w, name)->setCurrentIndex(index); };
 }
 
-// Runs action, answering every message box it opens with OK; the texts of
-// those boxes, in the order they came.
-QStringList boxesDuring(const std::function<void()>& action)
-{
-    QStringList texts;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&texts] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->isVisible()) {
-            texts << box->text();
-            box->accept();
-        }
-    });
-    poll.start();
-    action();
-    return texts;
-}
-
 } // namespace
 
 class TestProtoTab : public QObject {
@@ -255,7 +236,8 @@ void TestProtoTab::refusedLoadClearsTheTab()
     QVERIFY(widget.isModified());
 
     const QString path = dir->filePath(name);
-    const QStringList boxes = boxesDuring([&] { QVERIFY(widget.loadProto(localPath(path))); });
+    const QStringList boxes
+        = testsupport::messageBoxesDuring([&] { QVERIFY(widget.loadProto(localPath(path))); });
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].contains("The prototype " + path + " could not be opened.")
             && boxes[0].contains(QString(diagnostic).replace("%1", path)),
@@ -277,7 +259,8 @@ void TestProtoTab::incompleteLoadStaysWithOneBox()
     const QByteArray whole = protoFile(Proto::ITEM_WEAPON, true);
     ProtoWidget widget;
     QString path;
-    const QStringList boxes = boxesDuring([&] { path = load(widget, whole.left(whole.size() - 20)); });
+    const QStringList boxes
+        = testsupport::messageBoxesDuring([&] { path = load(widget, whole.left(whole.size() - 20)); });
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].contains("The prototype " + path + " is incomplete")
             && boxes[0].contains(
@@ -291,7 +274,7 @@ void TestProtoTab::incompleteLoadStaysWithOneBox()
     QVERIFY(!widget.isModified());
 
     // A whole file after it opens without a word.
-    QCOMPARE(boxesDuring([&] { load(widget, whole); }), QStringList());
+    QCOMPARE(testsupport::messageBoxesDuring([&] { load(widget, whole); }), QStringList());
 }
 
 void TestProtoTab::loadShowsTheGroupsOfTheItemType_data()
@@ -533,7 +516,7 @@ void TestProtoTab::saveAsWithoutEditsCopiesEveryByte()
     QFETCH(QByteArray, file);
     ProtoWidget widget;
     // Not one of them is incomplete.
-    QCOMPARE(boxesDuring([&] { load(widget, file); }), QStringList());
+    QCOMPARE(testsupport::messageBoxesDuring([&] { load(widget, file); }), QStringList());
     const QString copy = dir->filePath("copy.pro");
     testsupport::answerFileDialog(copy);
     QTest::mouseClick(saveAsButton(widget), Qt::LeftButton);
