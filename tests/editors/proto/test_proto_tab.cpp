@@ -1,10 +1,10 @@
 #include "HexWidget.h"
 #include "ModalAnswer.h"
-#include "Mounts.h"
 #include "Proto.h"
 #include "ProtoBytes.h"
 #include "ProtoDamagesWidget.h"
 #include "ProtoScriptsWidget.h"
+#include "ProtoTabTest.h"
 #include "ProtoWidget.h"
 #include "RealData.h"
 #include "TestFiles.h"
@@ -29,8 +29,6 @@
 #include <functional>
 #include <sstream>
 
-#include <sys/stat.h>
-
 using arcanum::Proto;
 
 // What the user does in the form, and the same change made in the model.
@@ -45,20 +43,7 @@ using testsupport::readFile;
 using testsupport::writeFile;
 
 using testsupport::child;
-
-QPushButton* saveButton(ProtoWidget& widget)
-{
-    return child<QPushButton>(widget, "buttonSave");
-}
-QPushButton* saveAsButton(ProtoWidget& widget)
-{
-    return child<QPushButton>(widget, "buttonSaveAs");
-}
-
-std::string localPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
+using namespace prototab;
 
 // The file as the model writes it after the edit: the bytes a save from the
 // form must give.
@@ -75,16 +60,6 @@ QByteArray editedInModel(const QByteArray& file, const ModelEdit& edit)
     if (proto.write(out) != 1)
         return {};
     return QByteArray::fromStdString(out.bytes());
-}
-
-QStringList visibleGroups(ProtoWidget& widget)
-{
-    QStringList names;
-    for (QGroupBox* group : child<QWidget>(widget, "scrollAreaWidgetContents")
-                                ->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
-        if (group->isVisibleTo(&widget))
-            names << group->objectName();
-    return names;
 }
 
 template <class Editor> Editor* subEditor(ProtoWidget& widget, const char* group, int index = 0)
@@ -109,16 +84,13 @@ FormEdit chooseEntry(const char* name, int index)
 
 } // namespace
 
-class TestProtoTab : public QObject {
+class TestProtoTab : public ProtoTabTest {
     Q_OBJECT
 
 private slots:
     void init();
     void startsEmpty();
     void formGroupsAndLabels();
-    void refusedLoadClearsTheTab_data();
-    void refusedLoadClearsTheTab();
-    void incompleteLoadStaysWithOneBox();
     void loadShowsTheGroupsOfTheItemType_data();
     void loadShowsTheGroupsOfTheItemType();
     void loadShowsTheStoredValues();
@@ -130,33 +102,14 @@ private slots:
     void saveAsThenSaveWritesBothFiles();
     void saveAsCancelledWritesNothing();
     void valuesTheControlsCannotListAreKept();
-    void failedSaveIsReported_data();
-    void failedSaveIsReported();
-    void fullDiskKeepsTheOldFile_data();
-    void fullDiskKeepsTheOldFile();
-    void readOnlyFolderIsRefused();
     void wheelScrollsTheFormInsteadOfChangingValues();
     void languageChangeKeepsTheHeader();
-
-private:
-    QString load(ProtoWidget& widget, const QByteArray& bytes, const QString& name = "proto.pro");
-    std::unique_ptr<QTemporaryDir> dir;
 };
 
 void TestProtoTab::init()
 {
     testsupport::failOnUnexpectedWarnings();
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-}
-
-QString TestProtoTab::load(ProtoWidget& widget, const QByteArray& bytes, const QString& name)
-{
-    const QString path = dir->filePath(name);
-    if (!writeFile(path, bytes))
-        qFatal("cannot write %s", qPrintable(path));
-    widget.loadProto(localPath(path));
-    return path;
+    makeFolder();
 }
 
 void TestProtoTab::startsEmpty()
@@ -201,80 +154,6 @@ void TestProtoTab::formGroupsAndLabels()
     // The sub-editors follow the form's rows: resistances, then scripts.
     QVERIFY(qobject_cast<ProtoDamagesWidget*>(movable->itemAt(25, QFormLayout::SpanningRole)->widget()));
     QVERIFY(qobject_cast<ProtoScriptsWidget*>(movable->itemAt(26, QFormLayout::SpanningRole)->widget()));
-}
-
-void TestProtoTab::refusedLoadClearsTheTab_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("diagnostic");
-    QTest::newRow("missing") << "missing.pro"
-                             << "Proto::load() failed: Cannot open %1: No such file or directory";
-    QTest::newRow("3 bytes") << "three.pro"
-                             << "Proto::load() failed: wrong signature.";
-    QTest::newRow("item type 18") << "type18.pro"
-                                  << "Read method unimplemented fot ItemType: 18";
-    QTest::newRow("folder") << "folder.pro"
-                            << "Proto::load() failed: Cannot read %1: it is a folder";
-    QTest::newRow("FIFO") << "fifo.pro"
-                          << "Proto::load() failed: Cannot read %1: it is a FIFO";
-}
-
-// One box names the file and the problem; the tab then shows no file at all,
-// not the one before, and has nothing to save.
-void TestProtoTab::refusedLoadClearsTheTab()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, diagnostic);
-    QVERIFY(writeFile(dir->filePath("three.pro"), QByteArray("\x77\0\0", 3)));
-    QVERIFY(writeFile(dir->filePath("type18.pro"), ProtoBytes().header(18).bytes + QByteArray(400, '\0')));
-    QVERIFY(QDir(dir->path()).mkdir("folder.pro"));
-    QVERIFY(::mkfifo(QFile::encodeName(dir->filePath("fifo.pro")).constData(), 0600) == 0);
-
-    ProtoWidget widget;
-    const QString before = load(widget, protoFile(Proto::ITEM_WEAPON, true));
-    child<QSpinBox>(widget, "movableWeight")->setValue(3);
-    QVERIFY(widget.isModified());
-
-    const QString path = dir->filePath(name);
-    const QStringList boxes
-        = testsupport::messageBoxesDuring([&] { QVERIFY(widget.loadProto(localPath(path))); });
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].contains("The prototype " + path + " could not be opened.")
-            && boxes[0].contains(QString(diagnostic).replace("%1", path)),
-        qPrintable(boxes[0]));
-    QCOMPARE(child<QLabel>(widget, "labelIndex")->text(), QString("No item"));
-    QCOMPARE(child<QLabel>(widget, "labelItemType")->text(), QString());
-    QCOMPARE(visibleGroups(widget), QStringList());
-    QVERIFY(!saveButton(widget)->isEnabled());
-    QVERIFY(!saveAsButton(widget)->isEnabled());
-    QVERIFY(!widget.isModified());
-    QTest::mouseClick(saveButton(widget), Qt::LeftButton);
-    QCOMPARE(readFile(before), protoFile(Proto::ITEM_WEAPON, true));
-}
-
-// Loaded as the format says, the missing fields at zero, but the user hears
-// that a save would write those zeros as values.
-void TestProtoTab::incompleteLoadStaysWithOneBox()
-{
-    const QByteArray whole = protoFile(Proto::ITEM_WEAPON, true);
-    ProtoWidget widget;
-    QString path;
-    const QStringList boxes
-        = testsupport::messageBoxesDuring([&] { path = load(widget, whole.left(whole.size() - 20)); });
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].contains("The prototype " + path + " is incomplete")
-            && boxes[0].contains(
-                QString("Proto::load() incomplete: %1 ends after %2 bytes").arg(path).arg(whole.size() - 20)),
-        qPrintable(boxes[0]));
-    QCOMPARE(child<QLabel>(widget, "labelItemType")->text(), QString("Weapon"));
-    QCOMPARE(visibleGroups(widget), (QStringList { "movableGroup", "weaponGroup" }));
-    QCOMPARE(child<QSpinBox>(widget, "movableSound")->value(), sample::SOUND);
-    QVERIFY(!saveButton(widget)->isEnabled());
-    QVERIFY(saveAsButton(widget)->isEnabled());
-    QVERIFY(!widget.isModified());
-
-    // A whole file after it opens without a word.
-    QCOMPARE(testsupport::messageBoxesDuring([&] { load(widget, whole); }), QStringList());
 }
 
 void TestProtoTab::loadShowsTheGroupsOfTheItemType_data()
@@ -608,106 +487,6 @@ void TestProtoTab::valuesTheControlsCannotListAreKept()
     QCOMPARE(child<QComboBox>(widget, "weaponAmmoType")->count(), 5);
     QCOMPARE(child<QComboBox>(widget, "movableMaterialCombo")->count(), 15);
     QCOMPARE(child<QSpinBox>(widget, "movableInternalIndexSpin")->minimum(), 0);
-}
-
-void TestProtoTab::failedSaveIsReported_data()
-{
-    QTest::addColumn<bool>("saveAs");
-    QTest::newRow("save") << false;
-    QTest::newRow("save as") << true;
-}
-
-// As root, permissions stop nothing: the save goes below a regular file.
-void TestProtoTab::failedSaveIsReported()
-{
-    QFETCH(bool, saveAs);
-    const QByteArray original = protoFile(Proto::ITEM_ARMOR, true);
-    QVERIFY(QDir(dir->path()).mkdir("folder"));
-    ProtoWidget widget;
-    const QString path = load(widget, original, "folder/proto.pro");
-    child<QSpinBox>(widget, "armorArmorClass")->setValue(12);
-
-    QString kept = path;
-    QString target = path;
-    if (saveAs) {
-        target = dir->filePath("folder/proto.pro/copy.pro");
-        testsupport::answerFileDialog(target);
-    } else {
-        // The folder was moved away while the prototype was open, and a file
-        // took its name.
-        QVERIFY(QDir(dir->path()).rename("folder", "moved"));
-        QVERIFY(writeFile(dir->filePath("folder"), "a file"));
-        kept = dir->filePath("moved/proto.pro");
-    }
-    testsupport::answerMessageBox(QMessageBox::Ok);
-    QTest::mouseClick(saveAs ? saveAsButton(widget) : saveButton(widget), Qt::LeftButton);
-    QCOMPARE(testsupport::pendingAnswers(), 0);
-    const QString box = testsupport::lastMessageBoxText();
-    QVERIFY2(box.contains("The prototype could not be saved to " + target)
-            && box.contains("Proto::save() failed: Cannot save " + target + ": "),
-        qPrintable(box));
-    QCOMPARE(readFile(kept), original);
-    QVERIFY(!QFile::exists(target));
-    QVERIFY(saveButton(widget)->isEnabled());
-    QVERIFY(widget.isModified());
-    QCOMPARE(child<QSpinBox>(widget, "armorArmorClass")->value(), 12);
-}
-
-void TestProtoTab::fullDiskKeepsTheOldFile_data()
-{
-    QTest::addColumn<bool>("saveAs");
-    QTest::newRow("save") << false;
-    QTest::newRow("save as over another prototype") << true;
-}
-
-// The disk fills up while the prototype is open: the box gives the reason
-// and the file keeps its old bytes.
-void TestProtoTab::fullDiskKeepsTheOldFile()
-{
-    QFETCH(bool, saveAs);
-    testsupport::SmallFilesystem disk;
-    TOMEWICK_REQUIRE_MOUNT(disk);
-    const QByteArray original = protoFile(Proto::ITEM_WEAPON, true);
-    const QString path = disk.filePath("weapon.pro");
-    const QString other = disk.filePath("other.pro");
-    QVERIFY(writeFile(path, original));
-    QVERIFY(writeFile(other, "the old bytes"));
-    ProtoWidget widget;
-    widget.loadProto(localPath(path));
-    child<QSpinBox>(widget, "weaponSpeed")->setValue(42);
-    QVERIFY(disk.fill());
-
-    if (saveAs)
-        testsupport::answerFileDialog(other);
-    testsupport::answerMessageBox(QMessageBox::Ok);
-    QTest::mouseClick(saveAs ? saveAsButton(widget) : saveButton(widget), Qt::LeftButton);
-    QCOMPARE(testsupport::pendingAnswers(), 0);
-    QVERIFY2(testsupport::lastMessageBoxText().contains("No space left on device"),
-        qPrintable(testsupport::lastMessageBoxText()));
-    QCOMPARE(readFile(path), original);
-    QCOMPARE(readFile(other), QByteArray("the old bytes"));
-    QVERIFY(widget.isModified());
-    QVERIFY(saveButton(widget)->isEnabled());
-}
-
-// A folder that takes no new file is named, with Save As as the way out; the
-// file is not written in place.
-void TestProtoTab::readOnlyFolderIsRefused()
-{
-    const QByteArray original = protoFile(Proto::ITEM_SCHEMATIC, true);
-    testsupport::ReadOnlyFolder folder("schematic.pro", original);
-    TOMEWICK_REQUIRE_MOUNT(folder);
-    ProtoWidget widget;
-    widget.loadProto(localPath(folder.filePath()));
-    child<QSpinBox>(widget, "schematicEndLine")->setValue(3);
-
-    testsupport::answerMessageBox(QMessageBox::Ok);
-    QTest::mouseClick(saveButton(widget), Qt::LeftButton);
-    QCOMPARE(testsupport::pendingAnswers(), 0);
-    const QString box = testsupport::lastMessageBoxText();
-    QVERIFY2(box.contains("the folder " + folder.folder()) && box.contains("Save As"), qPrintable(box));
-    QCOMPARE(readFile(folder.filePath()), original);
-    QVERIFY(widget.isModified());
 }
 
 // A wheel turn over a spin box or combo box the user did not pick scrolls the
