@@ -43,13 +43,7 @@ void LineWriter::putLong(QStringView piece)
         used += piece.size();
         return;
     }
-    QChar* out = room(2 * piece.size());
-    for (const QChar c : piece) {
-        if (c == QLatin1Char('\n'))
-            *out++ = QLatin1Char('\r');
-        *out++ = c;
-    }
-    used = out - start;
+    putEach(piece);
 }
 
 QString LineWriter::take()

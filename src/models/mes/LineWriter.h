@@ -20,17 +20,10 @@ public:
     {
         // Most pieces are a brace or two: copied here, without the calls that
         // cost more than the copying.
-        if (piece.size() > SHORT_PIECE) {
+        if (piece.size() > SHORT_PIECE)
             putLong(piece);
-            return;
-        }
-        QChar* out = room(2 * piece.size());
-        for (const QChar c : piece) {
-            if (windowsLineEnds && c == QLatin1Char('\n'))
-                *out++ = QLatin1Char('\r');
-            *out++ = c;
-        }
-        used = out - start;
+        else
+            putEach(piece);
     }
     void put(QChar c)
     {
@@ -89,6 +82,17 @@ private:
     }
     void grow(qsizetype atLeast);
     void putLong(QStringView piece);
+    // Copies piece character by character, each line end as asked for.
+    void putEach(QStringView piece)
+    {
+        QChar* out = room(2 * piece.size());
+        for (const QChar c : piece) {
+            if (windowsLineEnds && c == QLatin1Char('\n'))
+                *out++ = QLatin1Char('\r');
+            *out++ = c;
+        }
+        used = out - start;
+    }
 
     static constexpr qsizetype SHORT_PIECE = 8;
 
