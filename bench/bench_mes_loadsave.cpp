@@ -48,23 +48,14 @@ qint64 heapInUse()
     return static_cast<qint64>(info.uordblks + info.hblkhd);
 }
 
-// The process's resident-size peak, in bytes, since resetPeak().
-qint64 residentPeak()
+// A size the kernel reports for the process, in bytes: "VmRSS:" the resident
+// size, "VmHWM:" its peak since resetPeak().
+qint64 statusBytes(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
-    }
-    return -1;
-}
-
-qint64 resident()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
+        if (line.rfind(field, 0) == 0)
+            return std::stoll(line.substr(field.size())) * 1024;
     }
     return -1;
 }
@@ -79,13 +70,13 @@ void reportMemory(const QString& input, qint64 fileSize, QTextCodec* codec)
 {
     malloc_trim(0);
     const qint64 heapBefore = heapInUse();
-    const qint64 residentBefore = resident();
+    const qint64 residentBefore = statusBytes("VmRSS:");
     resetPeak();
     auto model = std::make_unique<arcanum::Mesfile>(input);
     if (!model->load(codec))
         std::abort();
     const qint64 held = heapInUse() - heapBefore;
-    const qint64 peak = residentPeak() - residentBefore;
+    const qint64 peak = statusBytes("VmHWM:") - residentBefore;
     const double ratio = static_cast<double>(held) / static_cast<double>(fileSize);
     std::printf(
         "mes model memory, %d entries: %.2fx the file's size (%.0f bytes per entry against %.0f in the "
