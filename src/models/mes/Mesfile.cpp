@@ -229,10 +229,10 @@ bool Mesfile::read(const QByteArray& bytes, QTextCodec* codec, QString* error)
     encodingProblem = decoded.problem;
     if (!encodingProblem.isEmpty())
         likelyEncoding = QString::fromLatin1(textencoding::guess(bytes));
-    // Carriage returns never reach the model; removing them after decoding
-    // keeps multi-byte encodings intact.
     // The game's files end their lines in "\r\n", as the writer does.
     savedSizeHint = decoded.text.size();
+    // Carriage returns never reach the model; removing them after decoding
+    // keeps multi-byte encodings intact.
     removeCarriageReturns(decoded.text);
     parse(decoded.text);
     loaded = true;

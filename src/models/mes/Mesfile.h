@@ -188,8 +188,8 @@ protected:
     static QStringView commentAfter(QStringView chunk, qsizetype lastClose);
 
     // Position of c in text at or after from, or -1. The groups are a few
-    // characters long: a plain loop is through them before the toolkit's
-    // vectorised search has started.
+    // characters long: a plain loop is through them before findInLine's
+    // eight-at-a-time step has paid for itself.
     static qsizetype findChar(QStringView text, QChar c, qsizetype from = 0)
     {
         for (qsizetype at = from; at < text.size(); ++at) {
