@@ -28,27 +28,29 @@ void fill(Rows& rows, const Area& area, const QList<arcanum::dlg::TestOrResultDa
         auto* row = new DialogueTestsWidget(area.widget, int(rows.size()), area.catalogue, item);
         rows.append(row);
         area.layout->insertWidget(area.layout->indexOf(area.addButton) + int(rows.size()), row);
+        area.connectRow(row);
     }
     area.addButton->setVisible(rows.isEmpty());
 }
 
-DialogueTestsWidget* insertAfter(Rows& rows, const Area& area, int count)
+bool insertAfter(Rows& rows, const Area& area, int count)
 {
     qDebug("addTestOrResultWidget");
     if (count >= rows.size()) {
         qWarning("count >= widgets.size()");
-        return nullptr;
+        return false;
     }
     if (count < -1) {
         qWarning("count < -1");
-        return nullptr;
+        return false;
     }
     auto* row = new DialogueTestsWidget(area.widget, count + 1, area.catalogue);
     QWidget* before = count < 0 ? static_cast<QWidget*>(area.addButton) : rows[count];
     area.layout->insertWidget(area.layout->indexOf(before) + 1, row);
     rows.insert(count + 1, row);
     renumber(rows);
-    return row;
+    area.connectRow(row);
+    return true;
 }
 
 bool remove(Rows& rows, const Area& area, int count, const char* outOfRangeWarning)

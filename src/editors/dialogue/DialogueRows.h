@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QBoxLayout;
 class QPushButton;
 
@@ -12,11 +14,15 @@ class QPushButton;
 // i with index i.
 namespace dialogue_rows {
 
+using ConnectRow = std::function<void(DialogueTestsWidget*)>;
+
 struct Area {
     QWidget* widget;
     QBoxLayout* layout;
     QPushButton* addButton;
     const arcanum::dlg::TestOrResultList* catalogue;
+    // Run on every row the area gets, from fill() or insertAfter().
+    ConnectRow connectRow;
 };
 
 using Rows = QList<DialogueTestsWidget*>;
@@ -24,9 +30,9 @@ using Rows = QList<DialogueTestsWidget*>;
 void clear(Rows& rows);
 // One row per item, in order; the add button shows only when there is none.
 void fill(Rows& rows, const Area& area, const QList<arcanum::dlg::TestOrResultData>& items);
-// A blank row after row count (-1: the first row); null, with a warning,
+// A blank row after row count (-1: the first row); false, with a warning,
 // when there is no row count.
-DialogueTestsWidget* insertAfter(Rows& rows, const Area& area, int count);
+bool insertAfter(Rows& rows, const Area& area, int count);
 // Deletes row count; false, with warning, when there is no such row.
 bool remove(Rows& rows, const Area& area, int count, const char* outOfRangeWarning);
 QList<arcanum::dlg::TestOrResultData> values(const Rows& rows);
@@ -34,12 +40,13 @@ QList<arcanum::dlg::TestOrResultData> values(const Rows& rows);
 // Routes a row's buttons to the editor's insert and remove slots of its list,
 // and the row's edits to the editor's modified sequence.
 template <class Editor>
-void connectRow(
-    DialogueTestsWidget* row, Editor* editor, void (Editor::*addAfter)(int), void (Editor::*removeRow)(int))
+ConnectRow connectingTo(Editor* editor, void (Editor::*addAfter)(int), void (Editor::*removeRow)(int))
 {
-    QObject::connect(row, &DialogueTestsWidget::plusButtonPressed, editor, addAfter);
-    QObject::connect(row, &DialogueTestsWidget::minusButtonPressed, editor, removeRow);
-    QObject::connect(row, &DialogueTestsWidget::valuesEdited, editor, &Editor::wasModified);
+    return [=](DialogueTestsWidget* row) {
+        QObject::connect(row, &DialogueTestsWidget::plusButtonPressed, editor, addAfter);
+        QObject::connect(row, &DialogueTestsWidget::minusButtonPressed, editor, removeRow);
+        QObject::connect(row, &DialogueTestsWidget::valuesEdited, editor, &Editor::wasModified);
+    };
 }
 
 } // namespace dialogue_rows

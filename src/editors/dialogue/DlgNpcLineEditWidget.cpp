@@ -43,13 +43,9 @@ DlgNpcLineEditWidget::~DlgNpcLineEditWidget()
 
 rows::Area DlgNpcLineEditWidget::resultsArea()
 {
-    return { ui.resultsArea, ui.verticalLayout_2, ui.addResults, &arcanum::dlg::result::ALL_NPC_RESULTS };
-}
-
-void DlgNpcLineEditWidget::connectResultRow(DialogueTestsWidget* row)
-{
-    rows::connectRow(
-        row, this, &DlgNpcLineEditWidget::addResultWidgetAfter, &DlgNpcLineEditWidget::removeResultWidget);
+    return { ui.resultsArea, ui.verticalLayout_2, ui.addResults, &arcanum::dlg::result::ALL_NPC_RESULTS,
+        rows::connectingTo(
+            this, &DlgNpcLineEditWidget::addResultWidgetAfter, &DlgNpcLineEditWidget::removeResultWidget) };
 }
 
 void DlgNpcLineEditWidget::fillWithData(DialogueFileNew::NPCLinePtr p)
@@ -70,8 +66,6 @@ void DlgNpcLineEditWidget::fillWithData(DialogueFileNew::NPCLinePtr p)
             ui.spinResponseLine->setValue(line->response);
         rows::fill(resultWidgets, resultsArea(),
             line->results ? line->results->items : QList<arcanum::dlg::TestOrResultData>());
-        for (DialogueTestsWidget* row : std::as_const(resultWidgets))
-            connectResultRow(row);
     }
     modified = false;
     setEnabled(true);
@@ -160,10 +154,8 @@ void DlgNpcLineEditWidget::on_buttonReset_clicked()
 
 void DlgNpcLineEditWidget::addResultWidgetAfter(int count)
 {
-    if (DialogueTestsWidget* row = rows::insertAfter(resultWidgets, resultsArea(), count)) {
-        connectResultRow(row);
+    if (rows::insertAfter(resultWidgets, resultsArea(), count))
         wasModified();
-    }
 }
 
 void DlgNpcLineEditWidget::removeResultWidget(int count)

@@ -44,7 +44,6 @@ private:
     void allowEditsThatAreKept();
     void showWhatIsKeptAsRead();
     dialogue_rows::Area resultsArea();
-    void connectResultRow(DialogueTestsWidget* row);
 
     Ui::DlgNpcLineEditWidgetClass ui;
     // Says which parts of the line are kept as written.

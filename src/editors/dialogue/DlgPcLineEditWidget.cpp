@@ -52,24 +52,16 @@ DlgPcLineEditWidget::~DlgPcLineEditWidget()
 
 rows::Area DlgPcLineEditWidget::testsArea()
 {
-    return { ui.testsArea, ui.verticalLayout_2, ui.addTests, &arcanum::dlg::test::ALL_TESTS };
+    return { ui.testsArea, ui.verticalLayout_2, ui.addTests, &arcanum::dlg::test::ALL_TESTS,
+        rows::connectingTo(
+            this, &DlgPcLineEditWidget::addTestWidgetAfter, &DlgPcLineEditWidget::removeTestWidget) };
 }
 
 rows::Area DlgPcLineEditWidget::resultsArea()
 {
-    return { ui.resultsArea, ui.verticalLayout, ui.addResults, &arcanum::dlg::result::ALL_PC_RESULTS };
-}
-
-void DlgPcLineEditWidget::connectTestRow(DialogueTestsWidget* row)
-{
-    rows::connectRow(
-        row, this, &DlgPcLineEditWidget::addTestWidgetAfter, &DlgPcLineEditWidget::removeTestWidget);
-}
-
-void DlgPcLineEditWidget::connectResultRow(DialogueTestsWidget* row)
-{
-    rows::connectRow(
-        row, this, &DlgPcLineEditWidget::addResultWidgetAfter, &DlgPcLineEditWidget::removeResultWidget);
+    return { ui.resultsArea, ui.verticalLayout, ui.addResults, &arcanum::dlg::result::ALL_PC_RESULTS,
+        rows::connectingTo(
+            this, &DlgPcLineEditWidget::addResultWidgetAfter, &DlgPcLineEditWidget::removeResultWidget) };
 }
 
 void DlgPcLineEditWidget::fillWithData(DialogueFileNew::PCLinePtr p)
@@ -92,10 +84,6 @@ void DlgPcLineEditWidget::fillWithData(DialogueFileNew::PCLinePtr p)
         rows::fill(testWidgets, testsArea(), line->tests.items);
         rows::fill(resultWidgets, resultsArea(),
             line->results ? line->results->items : QList<arcanum::dlg::TestOrResultData>());
-        for (DialogueTestsWidget* row : std::as_const(testWidgets))
-            connectTestRow(row);
-        for (DialogueTestsWidget* row : std::as_const(resultWidgets))
-            connectResultRow(row);
     }
     modified = false;
     setEnabled(true);
@@ -230,10 +218,8 @@ void DlgPcLineEditWidget::on_buttonReset_clicked()
 
 void DlgPcLineEditWidget::addTestWidgetAfter(int count)
 {
-    if (DialogueTestsWidget* row = rows::insertAfter(testWidgets, testsArea(), count)) {
-        connectTestRow(row);
+    if (rows::insertAfter(testWidgets, testsArea(), count))
         wasModified();
-    }
 }
 
 void DlgPcLineEditWidget::removeTestWidget(int count)
@@ -245,10 +231,8 @@ void DlgPcLineEditWidget::removeTestWidget(int count)
 
 void DlgPcLineEditWidget::addResultWidgetAfter(int count)
 {
-    if (DialogueTestsWidget* row = rows::insertAfter(resultWidgets, resultsArea(), count)) {
-        connectResultRow(row);
+    if (rows::insertAfter(resultWidgets, resultsArea(), count))
         wasModified();
-    }
 }
 
 void DlgPcLineEditWidget::removeResultWidget(int count)

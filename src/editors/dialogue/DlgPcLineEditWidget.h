@@ -57,8 +57,6 @@ private:
     void setGroupAnew(int group);
     dialogue_rows::Area testsArea();
     dialogue_rows::Area resultsArea();
-    void connectTestRow(DialogueTestsWidget* row);
-    void connectResultRow(DialogueTestsWidget* row);
 
     Ui::DlgPcLineEditWidgetClass ui;
     // Says which parts of the line are kept as written.
