@@ -23,7 +23,6 @@ constexpr int FILLER_HEIGHT = 1200;
 ScriptWidget::ScriptWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ScriptWidget>())
-    , filler(nullptr)
     , rowsInView(nullptr)
     , modified(false)
 {
@@ -124,7 +123,6 @@ void ScriptWidget::removeRows(TokensWidget* asking)
     }
     rowsInView->clear();
     tokenWidgets.clear();
-    filler = nullptr;
     column->setVisible(shown);
 }
 
@@ -182,7 +180,7 @@ void ScriptWidget::rebuildRows(TokensWidget* asking)
         // delivered line by line, they never pile up.
         QCoreApplication::sendPostedEvents();
     }
-    filler = new QWidget(column);
+    auto* filler = new QWidget(column);
     filler->setMinimumHeight(FILLER_HEIGHT);
     ui->gridLayout->addWidget(filler, int(tokenWidgets.size()), 0);
     if (onScreen)
