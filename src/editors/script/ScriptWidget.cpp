@@ -55,7 +55,6 @@ bool ScriptWidget::loadScript(const QString& path)
     setModified(false);
     updateCode();
     updateHeader();
-    updateControls();
     if (!script.shortfall().isEmpty())
         QMessageBox::warning(this, tr("Script"),
             tr("The script is incomplete: what the file lacks is shown as zeros, and saving writes those "
@@ -228,7 +227,6 @@ void ScriptWidget::on_editDesc_textEdited(const QString& text)
 void ScriptWidget::on_checkReadOnly_stateChanged(int)
 {
     updateCode();
-    updateControls();
 }
 
 void ScriptWidget::on_buttonSave_clicked()
