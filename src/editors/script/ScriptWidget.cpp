@@ -23,7 +23,6 @@ constexpr int FILLER_HEIGHT = 1200;
 ScriptWidget::ScriptWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ScriptWidget>())
-    , filler(nullptr)
     , rowsInView(nullptr)
     , modified(false)
 {
@@ -56,7 +55,6 @@ bool ScriptWidget::loadScript(const QString& path)
     setModified(false);
     updateCode();
     updateHeader();
-    updateControls();
     if (!script.shortfall().isEmpty())
         QMessageBox::warning(this, tr("Script"),
             tr("The script is incomplete: what the file lacks is shown as zeros, and saving writes those "
@@ -124,7 +122,6 @@ void ScriptWidget::removeRows(TokensWidget* asking)
     }
     rowsInView->clear();
     tokenWidgets.clear();
-    filler = nullptr;
     column->setVisible(shown);
 }
 
@@ -182,7 +179,7 @@ void ScriptWidget::rebuildRows(TokensWidget* asking)
         // delivered line by line, they never pile up.
         QCoreApplication::sendPostedEvents();
     }
-    filler = new QWidget(column);
+    auto* filler = new QWidget(column);
     filler->setMinimumHeight(FILLER_HEIGHT);
     ui->gridLayout->addWidget(filler, int(tokenWidgets.size()), 0);
     if (onScreen)
@@ -230,7 +227,6 @@ void ScriptWidget::on_editDesc_textEdited(const QString& text)
 void ScriptWidget::on_checkReadOnly_stateChanged(int)
 {
     updateCode();
-    updateControls();
 }
 
 void ScriptWidget::on_buttonSave_clicked()

@@ -65,7 +65,6 @@ private:
 
     std::unique_ptr<Ui::ScriptWidget> ui;
     std::list<TokensWidget*> tokenWidgets;
-    QWidget* filler;
     RowsInView* rowsInView;
     arcanum::Script script;
     bool modified;

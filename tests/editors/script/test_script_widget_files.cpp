@@ -9,7 +9,6 @@
 #include "WidgetHelpers.h"
 #include "WidgetLookup.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -23,21 +22,6 @@ using namespace testsupport;
 
 namespace {
 
-// Counts the message boxes shown while it lives.
-class BoxCounter : public QObject {
-public:
-    BoxCounter() { qApp->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
-            ++count;
-        return false;
-    }
-};
-
 QByteArray twoLineScript()
 {
     scrbytes::HeaderFields h;
@@ -46,13 +30,11 @@ QByteArray twoLineScript()
     return scrbytes::header(h) + scrbytes::busyLine(1, false) + scrbytes::busyLine(2, true);
 }
 
-// Loads path into editor, answering the one box it is expected to show.
-bool loadAnsweringOneBox(ScriptWidget& editor, const QString& path, int& boxes)
+// Loads path into editor, answering every box it shows: their texts.
+bool loadAnsweringBoxes(ScriptWidget& editor, const QString& path, QStringList& boxes)
 {
-    BoxCounter counter;
-    answerMessageBox(QMessageBox::Ok);
-    const bool loaded = editor.loadScript(path);
-    boxes = counter.count;
+    bool loaded = false;
+    boxes = messageBoxesDuring([&] { loaded = editor.loadScript(path); });
     return loaded;
 }
 
@@ -94,11 +76,11 @@ void TestScriptWidgetFiles::truncatedFileLoadsWithOneBox()
     const QString path = dir.filePath("00031.scr");
     QVERIFY(scrbytes::writeFile(path, twoLineScript().left(size)));
     ScriptWidget editor;
-    int boxes = 0;
-    QVERIFY(loadAnsweringOneBox(editor, path, boxes));
+    QStringList boxes;
+    QVERIFY(loadAnsweringBoxes(editor, path, boxes));
     QCOMPARE(pendingAnswers(), 0);
-    QCOMPARE(boxes, 1);
-    const QString text = lastMessageBoxText();
+    QCOMPARE(boxes.size(), 1);
+    const QString text = boxes[0];
     QVERIFY2(text.contains("incomplete") && text.contains("saving writes those zeros"), qPrintable(text));
     QVERIFY2(
         text.contains(path + ": the file ends after " + QString::number(size) + " bytes"), qPrintable(text));
@@ -115,9 +97,9 @@ void TestScriptWidgetFiles::wholeFileShowsNoBox()
     const QString path = dir.filePath("00032.scr");
     QVERIFY(scrbytes::writeFile(path, twoLineScript()));
     ScriptWidget editor;
-    BoxCounter counter;
-    QVERIFY(editor.loadScript(path));
-    QCOMPARE(counter.count, 0);
+    QStringList boxes;
+    QVERIFY(loadAnsweringBoxes(editor, path, boxes));
+    QCOMPARE(boxes, QStringList());
 }
 
 void TestScriptWidgetFiles::refusedFileClearsTheTab_data()
@@ -152,11 +134,11 @@ void TestScriptWidgetFiles::refusedFileClearsTheTab()
     ScriptWidget editor;
     QVERIFY(editor.loadScript(dir.filePath("00040.scr")));
 
-    int boxes = 0;
-    QVERIFY(!loadAnsweringOneBox(editor, dir.filePath(name), boxes));
+    QStringList boxes;
+    QVERIFY(!loadAnsweringBoxes(editor, dir.filePath(name), boxes));
     QCOMPARE(pendingAnswers(), 0);
-    QCOMPARE(boxes, 1);
-    const QString text = lastMessageBoxText();
+    QCOMPARE(boxes.size(), 1);
+    const QString text = boxes[0];
     QVERIFY2(text.contains(dir.filePath(name)) && text.contains(reason), qPrintable(text));
 
     flushDeletes();
