@@ -1,8 +1,6 @@
 #include "ProtoScriptsWidget.h"
 #include "ui_ProtoScriptsWidget.h"
 
-#include "WheelGuard.h"
-
 #include "DialogProtoScript.h"
 
 #include <QCheckBox>
@@ -16,9 +14,6 @@ ProtoScriptsWidget::ProtoScriptsWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::ProtoScriptsWidget>())
 {
-    // Its spin and combo boxes take the wheel only once picked, also where
-    // the editor is used on its own.
-    installWheelGuard();
     ui->setupUi(this);
     for (int point = 0; point < POINTS; ++point) {
         auto* check

@@ -12,8 +12,6 @@
 #include <QMessageBox>
 #include <QScopedValueRollback>
 
-#include <algorithm>
-
 using arcanum::Proto;
 
 namespace {

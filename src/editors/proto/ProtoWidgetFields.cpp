@@ -5,6 +5,7 @@
 #include "ProtoDamagesWidget.h"
 #include "ProtoScriptsWidget.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 

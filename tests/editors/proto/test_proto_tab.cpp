@@ -40,7 +40,6 @@ Q_DECLARE_METATYPE(ModelEdit)
 namespace {
 
 using testsupport::readFile;
-using testsupport::writeFile;
 
 using testsupport::child;
 using namespace prototab;
