@@ -84,11 +84,12 @@ void ArtEditorWidget::setArtfile(Artfile* art)
 
 void ArtEditorWidget::updateEditor()
 {
-    clear();
-    if (artfile)
+    if (artfile) {
         setFrame(0, 0, 0);
-    else
-        clearOffsets();
+        return;
+    }
+    clear();
+    clearOffsets();
 }
 
 // Without a sprite the offsets of the one shown before would go on showing.
@@ -103,7 +104,6 @@ void ArtEditorWidget::clearOffsets()
 
 void ArtEditorWidget::clear()
 {
-    QScopedValueRollback<bool> guard(updating, true);
     // Setting an empty text would keep the picture when the text is empty already.
     ui->view->clear();
 }

@@ -90,24 +90,18 @@ void ArtHeaderWidget::emitSelection()
 
 void ArtHeaderWidget::emitPalette()
 {
-    if (updating)
-        return;
     emit paletteEdited(uint(ui->listPalettes->currentRow()));
     emitSelection();
 }
 
 void ArtHeaderWidget::emitImages()
 {
-    if (updating)
-        return;
     emit imagesAltered();
     emitSelection();
 }
 
 void ArtHeaderWidget::emitFrames()
 {
-    if (updating)
-        return;
     emit framesAltered();
     emitSelection();
 }

@@ -83,7 +83,6 @@ void ArtWidget::on_buttonSave_clicked()
     // The edits stay, still marked as not saved.
     QMessageBox::warning(
         this, tr("Save"), tr("Cannot save the sprite to %1.\n%2").arg(path, QString::fromStdString(problem)));
-    updateControls();
 }
 
 void ArtWidget::selectionChanged(uint paletteIndex, uint imageIndex, uint frameIndex)

@@ -13,8 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
-
 using arcanum::Artfile;
 using namespace testart;
 
@@ -22,15 +20,6 @@ namespace {
 
 using testsupport::readFile;
 using testsupport::writeFile;
-
-// Entries with spare bytes that are not 0, distinct per palette.
-Artfile::Palette samplePalette(int p)
-{
-    Artfile::Palette palette;
-    for (int i = 0; i < 256; ++i)
-        palette[std::size_t(i)] = colour(p, i);
-    return palette;
-}
 
 // A 4 x 2 frame using colours 0 to 7, coloured by the palette as the sprite
 // model does it.
@@ -47,17 +36,12 @@ QImage frameIn(const Artfile::Palette& palette)
     return frame;
 }
 
-QByteArray bytesOf(const Artfile::Palette& palette)
-{
-    return QByteArray(reinterpret_cast<const char*>(palette.data()), sizeof palette);
-}
-
 // A dialog as the art tab opens it, shown so that its cells can be clicked.
 struct OpenDialog {
     DialogEditPalette dialog;
     explicit OpenDialog(int p)
     {
-        dialog.setImage(frameIn(samplePalette(p)), samplePalette(p));
+        dialog.setImage(frameIn(paletteOf(p)), paletteOf(p));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     }
@@ -91,7 +75,7 @@ private slots:
     {
         QFETCH(QColor, chosen);
         OpenDialog open(0);
-        Artfile::Palette expected = samplePalette(0);
+        Artfile::Palette expected = paletteOf(0);
         if (chosen.isValid())
             expected[37] = 0x00123456;
         testsupport::answerColorDialog(chosen);
@@ -118,13 +102,13 @@ private slots:
         OpenDialog first(1);
         testsupport::answerFileDialog(path);
         first.button("buttonSave")->click();
-        QCOMPARE(readFile(path), bytesOf(samplePalette(1)));
+        QCOMPARE(readFile(path), bytesOf(paletteOf(1)));
 
         OpenDialog second(2);
         testsupport::answerFileDialog(path);
         second.button("buttonLoad")->click();
         QCOMPARE(testsupport::pendingAnswers(), 0);
-        QCOMPARE(bytesOf(second.dialog.getPalette()), bytesOf(samplePalette(1)));
+        QCOMPARE(bytesOf(second.dialog.getPalette()), bytesOf(paletteOf(1)));
         QCOMPARE(second.table()->item(15, 15)->background().color().rgb(), 0xFF000000u | colour(1, 255));
         QCOMPARE(second.preview().pixelColor(3, 1).rgb(), 0xFF000000u | colour(1, 7));
 
@@ -139,7 +123,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("replaced");
-        const QByteArray other = bytesOf(samplePalette(3));
+        const QByteArray other = bytesOf(paletteOf(3));
         QTest::addRow("exact") << other << 256;
         QTest::addRow("longer") << other + "tail" << 256;
         QTest::addRow("400 bytes") << other.left(400) << 100;
@@ -152,7 +136,7 @@ private slots:
         QFETCH(int, replaced);
         const QString path = folder.filePath(QTest::currentDataTag() + QString(".vxp"));
         QVERIFY(writeFile(path, content));
-        Artfile::Palette expected = samplePalette(0);
+        Artfile::Palette expected = paletteOf(0);
         for (int i = 0; i < replaced; ++i)
             expected[std::size_t(i)] = colour(3, i);
         OpenDialog open(0);
@@ -192,7 +176,7 @@ private slots:
         QCOMPARE(
             testsupport::lastMessageBoxText(), "Cannot load the palette " + path + ".\n" + reason.arg(path));
         QCOMPARE(out.text(), reason.arg(path) + "\n");
-        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(samplePalette(0)));
+        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(paletteOf(0)));
     }
 
     void cancelledChooserChangesNothing_data()
@@ -209,7 +193,7 @@ private slots:
         testsupport::answerFileDialog(QString());
         open.button(button.toLatin1())->click();
         QCOMPARE(testsupport::pendingAnswers(), 0);
-        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(samplePalette(0)));
+        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(paletteOf(0)));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), before);
     }
 
@@ -264,7 +248,7 @@ private slots:
         QGuiApplication::clipboard()->setImage(few);
         OpenDialog open(0);
         open.button("buttonPaste")->click();
-        Artfile::Palette expected = samplePalette(0);
+        Artfile::Palette expected = paletteOf(0);
         expected[0] = 0x80010203u;
         expected[1] = 0xFF040506u;
         expected[2] = 0x00070809u;
@@ -282,21 +266,21 @@ private slots:
         QFETCH(bool, opensWithEightBit);
         QImage wide(3, 3, QImage::Format_RGB32);
         wide.fill(Qt::blue);
-        QGuiApplication::clipboard()->setImage(opensWithEightBit ? frameIn(samplePalette(3)) : wide);
+        QGuiApplication::clipboard()->setImage(opensWithEightBit ? frameIn(paletteOf(3)) : wide);
         OpenDialog open(0);
         QCOMPARE(open.button("buttonPaste")->isEnabled(), opensWithEightBit);
         QGuiApplication::clipboard()->setImage(wide);
         StdoutCapture out;
         QMetaObject::invokeMethod(&open.dialog, "on_buttonPaste_clicked");
         QCOMPARE(out.text(), QString("Paste: bad clipboard image palette.\n"));
-        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(samplePalette(0)));
+        QCOMPARE(bytesOf(open.dialog.getPalette()), bytesOf(paletteOf(0)));
     }
 
     // Without a frame to show the palette still edits.
     void nullPreviewStillEdits()
     {
         DialogEditPalette dialog;
-        dialog.setImage(QImage(), samplePalette(0));
+        dialog.setImage(QImage(), paletteOf(0));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* cells = dialog.findChild<QTableWidget*>("tablePalette");
@@ -339,7 +323,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, result);
         DialogEditPalette dialog;
-        dialog.setImage(QImage(), samplePalette(0));
+        dialog.setImage(QImage(), paletteOf(0));
         testsupport::answerNextModal(
             [button](QWidget* modal) { modal->findChild<QPushButton*>(button)->click(); });
         QCOMPARE(dialog.exec(), result);

@@ -49,8 +49,6 @@ Artfile loadedModel(const QString& path)
     return art;
 }
 
-// Keeps the text of every message box shown while it lives and closes each
-// one at once, so that a box nobody expected is counted rather than waited on.
 } // namespace
 
 class TestArtWidget : public QObject {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Artfile.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -45,12 +47,30 @@ inline quint32 colour(int p, int i)
     return quint32(0x10 + p) << 24 | quint32(i) << 16 | quint32(255 - i) << 8 | quint32(i ^ (p * 37));
 }
 
+// Palette p as the model holds it.
+inline arcanum::Artfile::Palette paletteOf(int p)
+{
+    arcanum::Artfile::Palette palette;
+    for (int i = 0; i < 256; ++i)
+        palette[std::size_t(i)] = colour(p, i);
+    return palette;
+}
+
+// The 1024 bytes of a palette as a sprite or a .vxp file holds them; also
+// how tests compare palettes, so that a failure shows the bytes.
+inline QByteArray bytesOf(const arcanum::Artfile::Palette& palette)
+{
+    QByteArray bytes(1024, '\0');
+    for (int i = 0; i < 256; ++i)
+        qToLittleEndian(palette[std::size_t(i)], bytes.data() + 4 * i);
+    return bytes;
+}
+
 inline QByteArray palettes(int count)
 {
-    QByteArray bytes(1024 * count, '\0');
+    QByteArray bytes;
     for (int p = 0; p < count; ++p)
-        for (int i = 0; i < 256; ++i)
-            qToLittleEndian(colour(p, i), bytes.data() + 1024 * p + 4 * i);
+        bytes += bytesOf(paletteOf(p));
     return bytes;
 }
 

@@ -16,19 +16,6 @@ namespace {
 using testsupport::readFile;
 using testsupport::writeFile;
 
-Artfile::Palette paletteOf(int p)
-{
-    Artfile::Palette palette;
-    for (int i = 0; i < 256; ++i)
-        palette[std::size_t(i)] = colour(p, i);
-    return palette;
-}
-
-QByteArray bytesOf(const Artfile::Palette& palette)
-{
-    return arcanum::paletteFileBytes(palette);
-}
-
 } // namespace
 
 class TestPaletteFile : public QObject {
