@@ -17,21 +17,6 @@
 
 namespace {
 
-// Counts the message boxes shown while it lives.
-class BoxCounter : public QObject {
-public:
-    BoxCounter() { qApp->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
-            ++count;
-        return false;
-    }
-};
-
 // A header announcing lineCount records of 132 bytes, followed by records
 // bytes of them.
 QByteArray script(qint32 lineCount, int records, const char* desc)
@@ -54,7 +39,7 @@ class TestMainWindowScript : public QObject {
     // Chooses the script in the list, answering the box it shows.
     int choose(MainWindow& window, const QString& name)
     {
-        BoxCounter counter;
+        testsupport::MessageBoxCounter counter;
         testsupport::answerMessageBox(QMessageBox::Ok);
         auto* list = window.findChild<QListWidget*>("listScripts");
         list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
@@ -91,7 +76,7 @@ private slots:
     void refusedScriptClearsTheTab()
     {
         MainWindow window;
-        BoxCounter none;
+        testsupport::MessageBoxCounter none;
         window.findChild<QListWidget*>("listScripts")->setCurrentRow(0); // 00004.scr, read whole
         QCOMPARE(none.count, 0);
         QCOMPARE(window.findChild<QLabel*>("labelHeader")->text(), QStringLiteral("4"));
