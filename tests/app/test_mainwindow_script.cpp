@@ -2,6 +2,7 @@
 // Script tab says so in one box in the window, naming the file.
 #include "MainWindow.h"
 #include "ModalAnswer.h"
+#include "ScrBytes.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 
@@ -17,15 +18,13 @@
 
 namespace {
 
-// A header announcing lineCount records of 132 bytes, followed by records
-// bytes of them.
+// A header announcing lineCount line records, followed by records empty ones.
 QByteArray script(qint32 lineCount, int records, const char* desc)
 {
-    QByteArray bytes(64, '\0');
-    bytes.replace(8, int(qstrlen(desc)), desc);
-    for (int i = 0; i < 4; ++i)
-        bytes[52 + i] = char((lineCount >> (8 * i)) & 0xFF);
-    return bytes + QByteArray(132 * records, '\0');
+    scrbytes::HeaderFields h;
+    h.desc = desc;
+    h.lineCount = lineCount;
+    return scrbytes::header(h) + scrbytes::line({}, {}).repeated(records);
 }
 
 } // namespace
