@@ -13,7 +13,6 @@ namespace Ui {
 class MainWindowClass;
 }
 class QCloseEvent;
-class QListWidget;
 class QTreeWidgetItem;
 class ScriptWidget;
 class MesWidget;

@@ -31,18 +31,12 @@
 
 namespace {
 
-void touch(const QString& path)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-}
-
 // Lays out a small game directory holding the given files (paths below it).
 void makeGame(const QString& root, const QStringList& files)
 {
     for (const QString& file : files) {
         QVERIFY(QDir(root).mkpath(QFileInfo(file).path()));
-        touch(root + "/" + file);
+        QVERIFY(testsupport::writeFile(root + "/" + file, QByteArray()));
     }
 }
 
@@ -205,7 +199,7 @@ private slots:
             QSettings("Tomewick.ini", QSettings::IniFormat).value("Directories/BaseDir").toString(), gameB);
 
         // Reopening without a change reloads nothing: a file added since stays unlisted.
-        touch(gameB + "/data/scr/three.scr");
+        QVERIFY(testsupport::writeFile(gameB + "/data/scr/three.scr", QByteArray()));
         configure(window, [](QDialog* options) { clickButton(options, QDialogButtonBox::Ok); });
         QCOMPARE(listed(window.findChild<QListWidget*>("listScripts")), QStringList { "two.scr" });
         QFile::remove(gameB + "/data/scr/three.scr");
@@ -276,14 +270,10 @@ private slots:
     {
         const QString game = workDir.path() + "/gameC";
         makeGame(game, { "data/scr/00012talk.scr", "data/rules/r.mes", "data/dlg/old.dlg" });
-        auto write = [&](const QString& file, const QByteArray& bytes) {
-            QFile out(game + "/" + file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(bytes);
-        };
-        write("data/scr/00012talk.scr", QByteArray(64, '\0')); // a header and no lines
-        write("data/rules/r.mes", "{10}{Hello}\r\n{20}{World}\r\n");
-        write("data/dlg/old.dlg", "{1}{Hi}{}{}{}{}{}\r\n");
+        // A header and no lines.
+        QVERIFY(testsupport::writeFile(game + "/data/scr/00012talk.scr", QByteArray(64, '\0')));
+        QVERIFY(testsupport::writeFile(game + "/data/rules/r.mes", "{10}{Hello}\r\n{20}{World}\r\n"));
+        QVERIFY(testsupport::writeFile(game + "/data/dlg/old.dlg", "{1}{Hi}{}{}{}{}{}\r\n"));
         QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
             .setValue(QStringLiteral("Directories/BaseDir"), game);
 

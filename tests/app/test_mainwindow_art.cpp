@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "ModalAnswer.h"
+#include "SpriteBytes.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 
@@ -11,9 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
-
-#include <iostream>
-#include <sstream>
 
 // The Art tab as the art tree opens its files.
 class TestMainWindowArt : public QObject {
@@ -86,11 +84,13 @@ private slots:
         QCOMPARE(palettes->count(), 2);
         QVERIFY(save->isEnabled());
 
-        std::ostringstream printed;
-        std::streambuf* old = std::cout.rdbuf(printed.rdbuf());
-        testsupport::answerMessageBox(QMessageBox::Ok);
-        activate("broken.art");
-        std::cout.rdbuf(old);
+        QString printed;
+        {
+            testart::StdoutCapture out;
+            testsupport::answerMessageBox(QMessageBox::Ok);
+            activate("broken.art");
+            printed = out.text();
+        }
         QCOMPARE(testsupport::pendingAnswers(), 0);
         const QRegularExpression expected("^Cannot open the sprite ("
             + QRegularExpression::escape(QDir::currentPath() + "/data/art/items/broken.art")
@@ -98,8 +98,7 @@ private slots:
               "wanted, [0-9]+ left\\.$");
         QVERIFY2(expected.match(testsupport::lastMessageBoxText()).hasMatch(),
             qPrintable(testsupport::lastMessageBoxText()));
-        QCOMPARE(
-            QString::fromStdString(printed.str()), testsupport::lastMessageBoxText().section('\n', 1) + "\n");
+        QCOMPARE(printed, testsupport::lastMessageBoxText().section('\n', 1) + "\n");
         QCOMPARE(palettes->count(), 0);
         QVERIFY(!save->isEnabled());
     }

@@ -1,9 +1,9 @@
 #include "MainWindow.h"
 #include "ModalAnswer.h"
+#include "TestFiles.h"
 #include "Warnings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -34,16 +34,11 @@ void TestMainWindowProto::initTestCase()
     const QString game = workDir.path() + "/game";
     protoDir = game + "/data/proto/";
     QVERIFY(QDir().mkpath(protoDir));
-    QFile sample(TOMEWICK_SAMPLE_DIR "/data/proto/006101 - Weapon.pro");
-    QVERIFY(sample.open(QIODevice::ReadOnly));
-    const QByteArray weapon = sample.readAll();
-    const auto write = [&](const QString& name, const QByteArray& bytes) {
-        QFile file(protoDir + name);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    };
-    write("a whole.pro", weapon);
-    write("b short.pro", weapon.left(weapon.size() - 30));
-    write("c three bytes.pro", weapon.left(3));
+    const QByteArray weapon = testsupport::readFile(TOMEWICK_SAMPLE_DIR "/data/proto/006101 - Weapon.pro");
+    QVERIFY(!weapon.isEmpty());
+    QVERIFY(testsupport::writeFile(protoDir + "a whole.pro", weapon));
+    QVERIFY(testsupport::writeFile(protoDir + "b short.pro", weapon.left(weapon.size() - 30)));
+    QVERIFY(testsupport::writeFile(protoDir + "c three bytes.pro", weapon.left(3)));
     QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
         .setValue(QStringLiteral("Directories/BaseDir"), game);
 }

@@ -2,6 +2,7 @@
 // Script tab says so in one box in the window, naming the file.
 #include "MainWindow.h"
 #include "ModalAnswer.h"
+#include "ScrBytes.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 
@@ -17,30 +18,13 @@
 
 namespace {
 
-// Counts the message boxes shown while it lives.
-class BoxCounter : public QObject {
-public:
-    BoxCounter() { qApp->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
-            ++count;
-        return false;
-    }
-};
-
-// A header announcing lineCount records of 132 bytes, followed by records
-// bytes of them.
+// A header announcing lineCount line records, followed by records empty ones.
 QByteArray script(qint32 lineCount, int records, const char* desc)
 {
-    QByteArray bytes(64, '\0');
-    bytes.replace(8, int(qstrlen(desc)), desc);
-    for (int i = 0; i < 4; ++i)
-        bytes[52 + i] = char((lineCount >> (8 * i)) & 0xFF);
-    return bytes + QByteArray(132 * records, '\0');
+    scrbytes::HeaderFields h;
+    h.desc = desc;
+    h.lineCount = lineCount;
+    return scrbytes::header(h) + scrbytes::line({}, {}).repeated(records);
 }
 
 } // namespace
@@ -54,7 +38,7 @@ class TestMainWindowScript : public QObject {
     // Chooses the script in the list, answering the box it shows.
     int choose(MainWindow& window, const QString& name)
     {
-        BoxCounter counter;
+        testsupport::MessageBoxCounter counter;
         testsupport::answerMessageBox(QMessageBox::Ok);
         auto* list = window.findChild<QListWidget*>("listScripts");
         list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
@@ -91,7 +75,7 @@ private slots:
     void refusedScriptClearsTheTab()
     {
         MainWindow window;
-        BoxCounter none;
+        testsupport::MessageBoxCounter none;
         window.findChild<QListWidget*>("listScripts")->setCurrentRow(0); // 00004.scr, read whole
         QCOMPARE(none.count, 0);
         QCOMPARE(window.findChild<QLabel*>("labelHeader")->text(), QStringLiteral("4"));

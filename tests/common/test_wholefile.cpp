@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-
 using arcanum::readWholeFile;
 using arcanum::saveWholeFile;
 
@@ -50,18 +48,18 @@ void TestWholeFile::refusesWhatIsNotAGameFile_data()
     QTest::addColumn<QString>("reason");
 
     const QString fifo = dir.filePath("fifo");
-    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-    QFile sparse(dir.filePath("sparse.bin"));
-    QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(2) << 30));
-    QFile justOver(dir.filePath("five.bin"));
-    QVERIFY(justOver.open(QIODevice::WriteOnly) && justOver.write("abcde") == 5);
+    QVERIFY(testsupport::makeFifo(fifo));
+    const QString sparse = dir.filePath("sparse.bin");
+    QVERIFY(testsupport::makeSparseFile(sparse, qint64(2) << 30));
+    const QString justOver = dir.filePath("five.bin");
+    QVERIFY(testsupport::writeFile(justOver, "abcde"));
 
     QTest::newRow("folder") << dir.path() << "it is a folder";
     QTest::newRow("FIFO, without waiting for a writer") << fifo << "it is a FIFO";
     QTest::newRow("device") << "/dev/zero"
                             << "it is a device";
-    QTest::newRow("2 GiB sparse file") << sparse.fileName() << "2147483648 bytes is more than";
-    QTest::newRow("one byte over the limit") << justOver.fileName() << "5 bytes is more than";
+    QTest::newRow("2 GiB sparse file") << sparse << "2147483648 bytes is more than";
+    QTest::newRow("one byte over the limit") << justOver << "5 bytes is more than";
     QTest::newRow("missing") << dir.filePath("missing.bin") << "No such file";
 }
 

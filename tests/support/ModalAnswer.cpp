@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
@@ -150,6 +151,18 @@ QStringList messageBoxesDuring(const std::function<void()>& action, QMessageBox:
     poll.start();
     action();
     return shown;
+}
+
+MessageBoxCounter::MessageBoxCounter()
+{
+    qApp->installEventFilter(this);
+}
+
+bool MessageBoxCounter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+        ++count;
+    return false;
 }
 
 } // namespace testsupport

@@ -2,11 +2,13 @@
 
 #include <QColor>
 #include <QMessageBox>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class QEvent;
 class QWidget;
 
 // Answers the modal dialogs that code under test opens with exec() or with
@@ -52,5 +54,15 @@ QStringList modalsDuring(const std::function<void()>& action);
 // expect then fails the test instead of waiting for a user.
 QStringList messageBoxesDuring(
     const std::function<void()>& action, QMessageBox::StandardButton answer = QMessageBox::Ok);
+
+// Counts the message boxes shown while it lives, however they are answered.
+class MessageBoxCounter : public QObject {
+public:
+    MessageBoxCounter();
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 } // namespace testsupport

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace testsupport {
 
 // The whole file, or nothing when it cannot be read.
@@ -18,6 +20,19 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A FIFO at path, which a reader must refuse without waiting for a writer.
+inline bool makeFifo(const QString& path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// A file of size bytes that takes no room on disk, for sizes no reader takes.
+inline bool makeSparseFile(const QString& path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
 }
 
 } // namespace testsupport
