@@ -4,6 +4,7 @@
 #include "BenchRatio.h"
 #include "DialogueEditWidget.h"
 #include "GeneratedDialogue.h"
+#include "ProcessMemory.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,9 +13,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <fstream>
 #include <malloc.h>
-#include <string>
 
 namespace {
 
@@ -94,17 +93,6 @@ void fillBare(QTreeWidget& pcTree, QTreeWidget& npcTree, const Items& items)
     npcTree.addTopLevelItems(npc);
 }
 
-qint64 statusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::stoll(line.substr(std::string(field).size()));
-    }
-    return 0;
-}
-
 // Opens a hostile file in a new tab and reports the time and the growth of
 // the process's peak memory against the file's size.
 void openHostile(const char* name, const QString& path, qint64 size)
@@ -112,12 +100,12 @@ void openHostile(const char* name, const QString& path, qint64 size)
     // Memory freed by the last case goes back to the system, so that this
     // one is measured by what it takes; then the peak starts anew.
     malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const qint64 before = statusKiB("VmRSS:");
+    bench::resetPeak();
+    const qint64 before = bench::statusKiB("VmRSS:");
     DialogueEditWidget tab;
     tab.show();
     const double ms = bench::timeMs([&] { tab.loadFile(path); });
-    const qint64 peak = statusKiB("VmHWM:");
+    const qint64 peak = bench::statusKiB("VmHWM:");
     const double ratio = double(peak - before) * 1024 / double(size);
     std::printf("%s, %.1f MB: opened in %.0f ms; peak memory %.1fx the file's size (target under 20x%s)\n",
         name, double(size) / 1e6, ms, ratio, ratio < 20 ? "" : ", MISSED");

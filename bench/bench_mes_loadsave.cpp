@@ -4,6 +4,7 @@
 // against the size of its file.
 #include "BenchRatio.h"
 #include "Mesfile.h"
+#include "ProcessMemory.h"
 #include "WholeFile.h"
 
 #include <QCoreApplication>
@@ -14,9 +15,7 @@
 
 #include <malloc.h>
 
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -48,22 +47,10 @@ qint64 heapInUse()
     return static_cast<qint64>(info.uordblks + info.hblkhd);
 }
 
-// A size the kernel reports for the process, in bytes: "VmRSS:" the resident
-// size, "VmHWM:" its peak since resetPeak().
-qint64 statusBytes(const std::string& field)
+// A size the kernel reports for the process, in bytes.
+qint64 statusBytes(const char* field)
 {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(field, 0) == 0)
-            return std::stoll(line.substr(field.size())) * 1024;
-    }
-    return -1;
-}
-
-// Linux resets the peak to the present size on "5".
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
+    return bench::statusKiB(field) * 1024;
 }
 
 void reportMemory(const QString& input, qint64 fileSize, QTextCodec* codec)
@@ -71,7 +58,7 @@ void reportMemory(const QString& input, qint64 fileSize, QTextCodec* codec)
     malloc_trim(0);
     const qint64 heapBefore = heapInUse();
     const qint64 residentBefore = statusBytes("VmRSS:");
-    resetPeak();
+    bench::resetPeak();
     auto model = std::make_unique<arcanum::Mesfile>(input);
     if (!model->load(codec))
         std::abort();

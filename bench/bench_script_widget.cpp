@@ -9,6 +9,7 @@
 // both. Also printed: the cost per line at 2000 lines against that at 100, and
 // the peak memory that opening the 2000-line script adds, per row.
 #include "BenchRatio.h"
+#include "ProcessMemory.h"
 #include "Script.h"
 #include "ScriptWidget.h"
 #include "TokensWidget.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QFile>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -116,24 +116,6 @@ void settle()
     loop.exec();
 }
 
-// Resident and peak resident memory of this process, in KiB.
-long statusKiB(const char* field)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-bool resetPeak()
-{
-    QFile refs("/proc/self/clear_refs");
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-
 // Medians of interleaved rounds, as bench::ratio takes them.
 struct Medians {
     double measured;
@@ -184,10 +166,10 @@ int main(int argc, char** argv)
     // Memory first, while nothing freed by earlier rounds can be reused.
     openInEditor(editor, paths[0]);
     settle();
-    const long before = statusKiB("VmRSS:");
-    const bool peakReset = resetPeak();
+    const long long before = bench::statusKiB("VmRSS:");
+    const bool peakReset = bench::resetPeak();
     openInEditor(editor, paths[2]);
-    const long peak = statusKiB(peakReset ? "VmHWM:" : "VmRSS:");
+    const long long peak = bench::statusKiB(peakReset ? "VmHWM:" : "VmRSS:");
     const qsizetype rows = editor.findChildren<TokensWidget*>().size();
     const double kibPerRow = rows > 0 ? double(peak - before) / double(rows) : 0;
 
@@ -209,7 +191,7 @@ int main(int argc, char** argv)
         "at most %.1fx%s)\n",
         growth, perLine[2], perLine[0], GROWTH_TARGET, verdict(growth <= GROWTH_TARGET));
     std::printf(
-        "script tab open, peak memory per row: %.1f KiB (%ld KiB for %lld rows of 2000 lines%s; target "
+        "script tab open, peak memory per row: %.1f KiB (%lld KiB for %lld rows of 2000 lines%s; target "
         "at most %.0f KiB%s)\n",
         kibPerRow, peak - before, static_cast<long long>(rows),
         peakReset ? "" : ", resident, peak not resettable", ROW_KIB_TARGET,
