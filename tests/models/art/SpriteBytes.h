@@ -1,15 +1,13 @@
 #pragma once
 
 #include "Artfile.h"
+#include "TestFiles.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QList>
 #include <QString>
 #include <QtEndian>
-
-#include <sys/stat.h>
 
 #include <iostream>
 #include <sstream>
@@ -115,9 +113,8 @@ inline QString notAFile(const QString& folder, const QString& kind, qint64 maxSi
     if (kind == "folder")
         return QDir().mkdir(path) ? path : QString();
     if (kind == "fifo")
-        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.resize(maxSize + 1) ? path : QString();
+        return testsupport::makeFifo(path) ? path : QString();
+    return testsupport::makeSparseFile(path, maxSize + 1) ? path : QString();
 }
 
 // Collects what is written to standard output while it lives.
