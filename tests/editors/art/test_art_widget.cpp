@@ -4,6 +4,7 @@
 #include "ModalAnswer.h"
 #include "RealData.h"
 #include "SpriteBytes.h"
+#include "StdoutCapture.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 #include "Wheel.h"
@@ -27,6 +28,7 @@
 
 using arcanum::Artfile;
 using namespace testart;
+using testsupport::StdoutCapture;
 
 namespace {
 

@@ -9,12 +9,8 @@
 #include <QString>
 #include <QtEndian>
 
-#include <iostream>
-#include <sstream>
-#include <string>
-
-// Small sprites built byte by byte for the tests, files that are not sprites,
-// and a way to see what the model prints.
+// Small sprites built byte by byte for the tests, and files that are not
+// sprites.
 namespace testart {
 
 struct Frame {
@@ -116,20 +112,5 @@ inline QString notAFile(const QString& folder, const QString& kind, qint64 maxSi
         return testsupport::makeFifo(path) ? path : QString();
     return testsupport::makeSparseFile(path, maxSize + 1) ? path : QString();
 }
-
-// Collects what is written to standard output while it lives.
-class StdoutCapture {
-public:
-    StdoutCapture()
-        : old(std::cout.rdbuf(buffer.rdbuf()))
-    {
-    }
-    ~StdoutCapture() { std::cout.rdbuf(old); }
-    QString text() const { return QString::fromStdString(buffer.str()); }
-
-private:
-    std::ostringstream buffer;
-    std::streambuf* old;
-};
 
 } // namespace testart

@@ -2,6 +2,7 @@
 #include "Mounts.h"
 #include "RealData.h"
 #include "SpriteBytes.h"
+#include "StdoutCapture.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 #include "WholeFile.h"
@@ -14,6 +15,7 @@
 
 using arcanum::Artfile;
 using namespace testart;
+using testsupport::StdoutCapture;
 
 namespace {
 
