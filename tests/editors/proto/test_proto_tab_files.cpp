@@ -13,6 +13,7 @@
 using arcanum::Proto;
 using namespace prototab;
 using testsupport::child;
+using testsupport::localPath;
 using testsupport::readFile;
 using testsupport::writeFile;
 

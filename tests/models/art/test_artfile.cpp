@@ -19,6 +19,7 @@ using testsupport::StdoutCapture;
 
 namespace {
 
+using testsupport::localPath;
 using testsupport::readFile;
 
 bool readBytes(Artfile& art, const QByteArray& bytes)
@@ -169,7 +170,7 @@ private slots:
         QVERIFY(art.save(path));
         QCOMPARE(readFile(path), bytes);
         Artfile again;
-        QVERIFY(again.load(QFile::encodeName(path).toStdString()));
+        QVERIFY(again.load(localPath(path)));
         QCOMPARE(again.toBytes(), bytes);
         QVERIFY(again == art);
     }
@@ -285,7 +286,7 @@ private slots:
         QVERIFY(readBytes(art, before));
         StdoutCapture out;
         std::string error;
-        QVERIFY(!art.load(QFile::encodeName(path).toStdString(), &error));
+        QVERIFY(!art.load(localPath(path), &error));
         QCOMPARE(out.text().count('\n'), 1);
         QVERIFY2(out.text().startsWith(printed.arg(path)), qPrintable(out.text()));
         QCOMPARE(QString::fromStdString(error) + "\n", out.text());
@@ -560,7 +561,7 @@ private slots:
         QVERIFY(art.save(path));
         QCOMPARE(readFile(path), bytes);
         Artfile again;
-        QVERIFY(again.load(QFile::encodeName(path).toStdString()));
+        QVERIFY(again.load(localPath(path)));
         QCOMPARE(again.toBytes(), bytes);
     }
 
@@ -594,7 +595,7 @@ private:
     {
         QFETCH(QString, path);
         Artfile art;
-        QVERIFY(art.load(QFile::encodeName(path).toStdString()));
+        QVERIFY(art.load(localPath(path)));
         QVERIFY(art.isLoaded());
         for (uint p = 0; p < art.getPaletteCount(); ++p)
             for (uint i = 0; i < art.getImageCount(); ++i)

@@ -17,13 +17,9 @@ using arcanum::Proto;
 
 namespace {
 
+using testsupport::localPath;
 using testsupport::readFile;
 using testsupport::writeFile;
-
-std::string localPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 // A model whose diagnostic lines are captured.
 struct Model {
