@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "ModalAnswer.h"
 #include "SpriteBytes.h"
+#include "StdoutCapture.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 
@@ -86,7 +87,7 @@ private slots:
 
         QString printed;
         {
-            testart::StdoutCapture out;
+            testsupport::StdoutCapture out;
             testsupport::answerMessageBox(QMessageBox::Ok);
             activate("broken.art");
             printed = out.text();

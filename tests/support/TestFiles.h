@@ -4,9 +4,18 @@
 #include <QFile>
 #include <QString>
 
+#include <string>
+
 #include <sys/stat.h>
 
 namespace testsupport {
+
+// path as the models' std::string file names take it, in the file system's
+// own encoding.
+inline std::string localPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
 // The whole file, or nothing when it cannot be read.
 inline QByteArray readFile(const QString& path)

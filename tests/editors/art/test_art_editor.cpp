@@ -3,6 +3,7 @@
 #include "ModalAnswer.h"
 #include "Mounts.h"
 #include "SpriteBytes.h"
+#include "StdoutCapture.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 
@@ -19,6 +20,7 @@
 
 using arcanum::Artfile;
 using namespace testart;
+using testsupport::StdoutCapture;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "DialogEditPalette.h"
 #include "ModalAnswer.h"
 #include "SpriteBytes.h"
+#include "StdoutCapture.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 
@@ -15,6 +16,7 @@
 
 using arcanum::Artfile;
 using namespace testart;
+using testsupport::StdoutCapture;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "ModalAnswer.h"
 #include "RealData.h"
 #include "SpriteBytes.h"
+#include "StdoutCapture.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 #include "Wheel.h"
@@ -27,9 +28,11 @@
 
 using arcanum::Artfile;
 using namespace testart;
+using testsupport::StdoutCapture;
 
 namespace {
 
+using testsupport::localPath;
 using testsupport::readFile;
 
 QString sample(const QString& name)
@@ -37,15 +40,10 @@ QString sample(const QString& name)
     return QStringLiteral(TOMEWICK_SAMPLE_DIR "/data/art/") + name;
 }
 
-std::string pathOf(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 Artfile loadedModel(const QString& path)
 {
     Artfile art;
-    art.load(pathOf(path));
+    art.load(localPath(path));
     return art;
 }
 
@@ -138,7 +136,7 @@ private slots:
         QFETCH(bool, animated);
         QFETCH(QString, enabledButtons);
         QSignalSpy selections(header(), &ArtHeaderWidget::selectionChanged);
-        tab->loadArt(pathOf(sample(file)));
+        tab->loadArt(localPath(sample(file)));
         QCOMPARE(counts(), expectedCounts);
         QCOMPARE(currentRows(), (QList<int> { 0, 0, 0 }));
         QCOMPARE(list("listImages")->item(expectedCounts[1] - 1)->text(),
@@ -173,7 +171,7 @@ private slots:
         QFETCH(QString, listName);
         QFETCH(int, row);
         QFETCH(QList<uint>, selection);
-        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        tab->loadArt(localPath(sample("critters/beetle.art")));
         QSignalSpy selections(header(), &ArtHeaderWidget::selectionChanged);
         QListWidget* chosen = list(listName.toLatin1());
         QTest::mouseClick(
@@ -228,7 +226,7 @@ private slots:
         QFETCH(QList<int>, rowsBefore);
         QFETCH(QList<int>, expectedCounts);
         QFETCH(QList<int>, rowsAfter);
-        tab->loadArt(pathOf(sample(file)));
+        tab->loadArt(localPath(sample(file)));
         list("listPalettes")->setCurrentRow(rowsBefore[0]);
         list("listImages")->setCurrentRow(rowsBefore[1]);
         list("listFrames")->setCurrentRow(rowsBefore[2]);
@@ -275,7 +273,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, slot);
-        tab->loadArt(pathOf(sample(file)));
+        tab->loadArt(localPath(sample(file)));
         list("listImages")->setCurrentRow(list("listImages")->count() - 1);
         list("listPalettes")->setCurrentRow(list("listPalettes")->count() - 1);
         const QList<int> rows = currentRows();
@@ -290,7 +288,7 @@ private slots:
 
     void offsetEditReachesModel()
     {
-        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        tab->loadArt(localPath(sample("critters/beetle.art")));
         list("listImages")->setCurrentRow(2);
         editor()->findChild<QSpinBox*>("spinDX")->setValue(-123);
         QCOMPARE(savedModel().getImage(2, 0)->dx, -123);
@@ -307,7 +305,7 @@ private slots:
     void paletteDoubleClickEditsPalette()
     {
         QFETCH(bool, accept);
-        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        tab->loadArt(localPath(sample("critters/beetle.art")));
         list("listPalettes")->setCurrentRow(1);
         QSignalSpy edited(header(), &ArtHeaderWidget::paletteEdited);
         QSignalSpy selections(header(), &ArtHeaderWidget::selectionChanged);
@@ -351,7 +349,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, written);
         QFETCH(QString, warning);
-        tab->loadArt(pathOf(sample("items/potion_rle.art")));
+        tab->loadArt(localPath(sample("items/potion_rle.art")));
         const QString path = name.isEmpty() ? QString() : folder.filePath(name);
         const QStringList before = QDir(folder.path()).entryList(QDir::Files);
         testsupport::answerFileDialog(path);
@@ -401,14 +399,14 @@ private slots:
         QByteArray far = readFile(sample("critters/beetle.art"));
         qToLittleEndian<qint32>(250005, far.data() + 132 + 2 * 1024 + 3 * 4 * 28 + 16);
         QVERIFY(testsupport::writeFile(folder.filePath("far.art"), far));
-        tab->loadArt(pathOf(folder.filePath("far.art")));
+        tab->loadArt(localPath(folder.filePath("far.art")));
         list("listImages")->setCurrentRow(3);
         QCOMPARE(editor()->findChild<QSpinBox*>("spinTop")->value(), 250005);
         editor()->findChild<QSpinBox*>("spinLeft")->setValue(5);
         QVERIFY(tab->isModified());
 
         StdoutCapture out;
-        const QStringList boxes = testsupport::messageBoxesDuring([&] { tab->loadArt(pathOf(path)); });
+        const QStringList boxes = testsupport::messageBoxesDuring([&] { tab->loadArt(localPath(path)); });
         QCOMPARE(boxes.size(), 1);
         const QString expected = "Cannot open the sprite " + path + ".\n" + problem.arg(path);
         QVERIFY2(boxes[0].startsWith(expected), qPrintable(boxes[0]));
@@ -426,7 +424,7 @@ private slots:
         }
         QVERIFY(!tab->isModified());
 
-        QCOMPARE(testsupport::messageBoxesDuring([&] { tab->loadArt(pathOf(sample("items/coin.art"))); }),
+        QCOMPARE(testsupport::messageBoxesDuring([&] { tab->loadArt(localPath(sample("items/coin.art"))); }),
             QStringList());
         QCOMPARE(counts(), (QList<int> { 1, 1, 1 }));
     }
@@ -460,7 +458,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, action);
         QFETCH(bool, modifies);
-        tab->loadArt(pathOf(sample(file)));
+        tab->loadArt(localPath(sample(file)));
         QVERIFY(!tab->isModified());
         if (action.startsWith("palette") || action.startsWith("image") || action == "frameButtonNew") {
             button(action.toLatin1())->click();
@@ -507,7 +505,7 @@ private slots:
     // failed one the box says why and the edits are all still there.
     void onlyWrittenSaveClearsModified()
     {
-        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        tab->loadArt(localPath(sample("critters/beetle.art")));
         list("listImages")->setCurrentRow(2);
         editor()->findChild<QSpinBox*>("spinDX")->setValue(-77);
         QVERIFY(tab->isModified());
@@ -538,10 +536,10 @@ private slots:
 
     void loadingAnotherFileClearsModified()
     {
-        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        tab->loadArt(localPath(sample("critters/beetle.art")));
         button("frameButtonNew")->click();
         QVERIFY(tab->isModified());
-        tab->loadArt(pathOf(sample("items/coin.art")));
+        tab->loadArt(localPath(sample("items/coin.art")));
         QVERIFY(!tab->isModified());
         QCOMPARE(counts(), (QList<int> { 1, 1, 1 }));
     }
@@ -550,7 +548,7 @@ private slots:
     // changing it; a picked one takes the wheel.
     void wheelChangesOnlyPickedOffset()
     {
-        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        tab->loadArt(localPath(sample("critters/beetle.art")));
         QVERIFY(QTest::qWaitForWindowActive(tab.get()));
         list("listImages")->setFocus();
         const QList<QSpinBox*> spins
@@ -576,7 +574,7 @@ private slots:
     // chooser it opens has, and the same guard holds there.
     void wheelLeavesColourChooserAlone()
     {
-        tab->loadArt(pathOf(sample("critters/beetle.art")));
+        tab->loadArt(localPath(sample("critters/beetle.art")));
         QList<int> before, after;
         inPaletteDialog(0, [&before, &after](QWidget* dialog) {
             QVERIFY(dialog->findChildren<QAbstractSpinBox*>().isEmpty());
@@ -614,7 +612,7 @@ private slots:
         QVERIFY(!files.isEmpty());
         QStringList boxes;
         for (const QString& file : files) {
-            boxes << testsupport::messageBoxesDuring([&] { tab->loadArt(pathOf(file)); });
+            boxes << testsupport::messageBoxesDuring([&] { tab->loadArt(localPath(file)); });
             const Artfile art = loadedModel(file);
             QCOMPARE(counts(),
                 (QList<int> {

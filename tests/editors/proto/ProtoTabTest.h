@@ -4,14 +4,12 @@
 #include "TestFiles.h"
 #include "WidgetLookup.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
-#include <string>
 
 // What the tests of the Proto tab share: its buttons, the groups it shows,
 // and a folder of its own for each test function to load prototypes from.
@@ -25,11 +23,6 @@ inline QPushButton* saveButton(ProtoWidget& widget)
 inline QPushButton* saveAsButton(ProtoWidget& widget)
 {
     return testsupport::child<QPushButton>(widget, "buttonSaveAs");
-}
-
-inline std::string localPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
 }
 
 inline QStringList visibleGroups(ProtoWidget& widget)
@@ -58,7 +51,7 @@ protected:
         const QString path = dir->filePath(name);
         if (!testsupport::writeFile(path, bytes))
             qFatal("cannot write %s", qPrintable(path));
-        widget.loadProto(prototab::localPath(path));
+        widget.loadProto(testsupport::localPath(path));
         return path;
     }
 

@@ -39,6 +39,7 @@ Q_DECLARE_METATYPE(ModelEdit)
 
 namespace {
 
+using testsupport::localPath;
 using testsupport::readFile;
 
 using testsupport::child;

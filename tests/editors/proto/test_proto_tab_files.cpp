@@ -10,11 +10,10 @@
 #include <QSpinBox>
 #include <QtTest>
 
-#include <sys/stat.h>
-
 using arcanum::Proto;
 using namespace prototab;
 using testsupport::child;
+using testsupport::localPath;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -65,7 +64,7 @@ void TestProtoTabFiles::refusedLoadClearsTheTab()
     QVERIFY(writeFile(dir->filePath("three.pro"), QByteArray("\x77\0\0", 3)));
     QVERIFY(writeFile(dir->filePath("type18.pro"), ProtoBytes().header(18).bytes + QByteArray(400, '\0')));
     QVERIFY(QDir(dir->path()).mkdir("folder.pro"));
-    QVERIFY(::mkfifo(QFile::encodeName(dir->filePath("fifo.pro")).constData(), 0600) == 0);
+    QVERIFY(testsupport::makeFifo(dir->filePath("fifo.pro")));
 
     ProtoWidget widget;
     const QString before = load(widget, protoFile(Proto::ITEM_WEAPON, true));

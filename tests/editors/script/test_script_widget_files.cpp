@@ -4,6 +4,7 @@
 #include "ScrBytes.h"
 #include "Script.h"
 #include "ScriptWidget.h"
+#include "TestFiles.h"
 #include "TokensWidget.h"
 #include "Warnings.h"
 #include "WidgetHelpers.h"
@@ -14,8 +15,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 using arcanum::Script;
 using namespace testsupport;
@@ -111,9 +110,8 @@ void TestScriptWidgetFiles::refusedFileClearsTheTab_data()
     damaged.lineCount = 5000;
     QVERIFY(scrbytes::writeFile(dir.filePath("00041.scr"), scrbytes::header(damaged)));
     QVERIFY(QDir(dir.path()).mkpath("00042.scr"));
-    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("00043.scr")).constData(), 0600) == 0);
-    QFile sparse(dir.filePath("00044.scr"));
-    QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(1) << 30));
+    QVERIFY(makeFifo(dir.filePath("00043.scr")));
+    QVERIFY(makeSparseFile(dir.filePath("00044.scr"), qint64(1) << 30));
 
     QTest::newRow("line count beyond the file") << "00041.scr"
                                                 << "line count 5000 is more than 0 bytes of records can hold";

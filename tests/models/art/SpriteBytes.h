@@ -1,22 +1,16 @@
 #pragma once
 
 #include "Artfile.h"
+#include "TestFiles.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QList>
 #include <QString>
 #include <QtEndian>
 
-#include <sys/stat.h>
-
-#include <iostream>
-#include <sstream>
-#include <string>
-
-// Small sprites built byte by byte for the tests, files that are not sprites,
-// and a way to see what the model prints.
+// Small sprites built byte by byte for the tests, and files that are not
+// sprites.
 namespace testart {
 
 struct Frame {
@@ -115,24 +109,8 @@ inline QString notAFile(const QString& folder, const QString& kind, qint64 maxSi
     if (kind == "folder")
         return QDir().mkdir(path) ? path : QString();
     if (kind == "fifo")
-        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.resize(maxSize + 1) ? path : QString();
+        return testsupport::makeFifo(path) ? path : QString();
+    return testsupport::makeSparseFile(path, maxSize + 1) ? path : QString();
 }
-
-// Collects what is written to standard output while it lives.
-class StdoutCapture {
-public:
-    StdoutCapture()
-        : old(std::cout.rdbuf(buffer.rdbuf()))
-    {
-    }
-    ~StdoutCapture() { std::cout.rdbuf(old); }
-    QString text() const { return QString::fromStdString(buffer.str()); }
-
-private:
-    std::ostringstream buffer;
-    std::streambuf* old;
-};
 
 } // namespace testart

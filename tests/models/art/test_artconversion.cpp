@@ -1,11 +1,13 @@
 #include "Artfile.h"
 #include "SpriteBytes.h"
+#include "StdoutCapture.h"
 #include "Warnings.h"
 
 #include <QTest>
 
 using arcanum::Artfile;
 using namespace testart;
+using testsupport::StdoutCapture;
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "Mounts.h"
 #include "RealData.h"
 #include "SpriteBytes.h"
+#include "StdoutCapture.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 #include "WholeFile.h"
@@ -14,9 +15,11 @@
 
 using arcanum::Artfile;
 using namespace testart;
+using testsupport::StdoutCapture;
 
 namespace {
 
+using testsupport::localPath;
 using testsupport::readFile;
 
 bool readBytes(Artfile& art, const QByteArray& bytes)
@@ -167,7 +170,7 @@ private slots:
         QVERIFY(art.save(path));
         QCOMPARE(readFile(path), bytes);
         Artfile again;
-        QVERIFY(again.load(QFile::encodeName(path).toStdString()));
+        QVERIFY(again.load(localPath(path)));
         QCOMPARE(again.toBytes(), bytes);
         QVERIFY(again == art);
     }
@@ -283,7 +286,7 @@ private slots:
         QVERIFY(readBytes(art, before));
         StdoutCapture out;
         std::string error;
-        QVERIFY(!art.load(QFile::encodeName(path).toStdString(), &error));
+        QVERIFY(!art.load(localPath(path), &error));
         QCOMPARE(out.text().count('\n'), 1);
         QVERIFY2(out.text().startsWith(printed.arg(path)), qPrintable(out.text()));
         QCOMPARE(QString::fromStdString(error) + "\n", out.text());
@@ -558,7 +561,7 @@ private slots:
         QVERIFY(art.save(path));
         QCOMPARE(readFile(path), bytes);
         Artfile again;
-        QVERIFY(again.load(QFile::encodeName(path).toStdString()));
+        QVERIFY(again.load(localPath(path)));
         QCOMPARE(again.toBytes(), bytes);
     }
 
@@ -592,7 +595,7 @@ private:
     {
         QFETCH(QString, path);
         Artfile art;
-        QVERIFY(art.load(QFile::encodeName(path).toStdString()));
+        QVERIFY(art.load(localPath(path)));
         QVERIFY(art.isLoaded());
         for (uint p = 0; p < art.getPaletteCount(); ++p)
             for (uint i = 0; i < art.getImageCount(); ++i)

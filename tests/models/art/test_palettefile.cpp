@@ -1,6 +1,7 @@
 #include "Mounts.h"
 #include "PaletteFile.h"
 #include "SpriteBytes.h"
+#include "StdoutCapture.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 #include "WholeFile.h"
@@ -10,6 +11,7 @@
 
 using arcanum::Artfile;
 using namespace testart;
+using testsupport::StdoutCapture;
 
 namespace {
 

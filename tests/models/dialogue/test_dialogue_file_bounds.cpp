@@ -4,6 +4,7 @@
 // gives, and every PC line number is shown under at most one NPC line.
 #include "DialogueBytes.h"
 #include "DialogueFileNew.h"
+#include "TestFiles.h"
 #include "Warnings.h"
 #include "WholeFile.h"
 
@@ -13,8 +14,6 @@
 #include <QtTest>
 
 #include <climits>
-
-#include <sys/stat.h>
 
 using arcanum::DialogueFileNew;
 using dialogue_bytes::fromBytes;
@@ -76,13 +75,9 @@ void TestDialogueFileBounds::refusesWhatIsNotADialogueFile()
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath("fifo.dlg");
-    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QVERIFY(testsupport::makeFifo(fifo));
     const QString large = dir.filePath("large.dlg");
-    {
-        QFile sparse(large);
-        QVERIFY(sparse.open(QIODevice::WriteOnly));
-        QVERIFY(sparse.resize(arcanum::MAX_TEXT_FILE_SIZE + 1));
-    }
+    QVERIFY(testsupport::makeSparseFile(large, arcanum::MAX_TEXT_FILE_SIZE + 1));
     const QList<QPair<QString, QString>> refused {
         { dir.path(), "Cannot read " + dir.path() + ": it is a folder" },
         { fifo, "Cannot read " + fifo + ": it is a FIFO" },

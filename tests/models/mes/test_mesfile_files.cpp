@@ -13,7 +13,6 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 using arcanum::DialogueFile;
 using arcanum::Mesfile;
@@ -82,13 +81,13 @@ void TestMesfileFiles::refusesWhatIsNotAFile_data()
     const QString folder = dir.filePath("folder.mes");
     QDir().mkdir(folder);
     const QString fifo = dir.filePath("fifo.mes");
-    ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
-    QFile sparse(dir.filePath("sparse.mes"));
-    if (!sparse.open(QIODevice::WriteOnly) || !sparse.resize(qint64(1) << 30))
+    testsupport::makeFifo(fifo);
+    const QString sparse = dir.filePath("sparse.mes");
+    if (!testsupport::makeSparseFile(sparse, qint64(1) << 30))
         qFatal("cannot make a sparse file");
     QTest::newRow("folder") << folder << "it is a folder";
     QTest::newRow("FIFO, without waiting for a writer") << fifo << "it is a FIFO";
-    QTest::newRow("1 GiB sparse file") << sparse.fileName() << "1073741824 bytes is more than";
+    QTest::newRow("1 GiB sparse file") << sparse << "1073741824 bytes is more than";
     QTest::newRow("endless device") << "/dev/zero"
                                     << "it is a device";
 }

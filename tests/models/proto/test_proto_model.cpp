@@ -13,19 +13,13 @@
 
 #include <sstream>
 
-#include <sys/stat.h>
-
 using arcanum::Proto;
 
 namespace {
 
+using testsupport::localPath;
 using testsupport::readFile;
 using testsupport::writeFile;
-
-std::string localPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 // A model whose diagnostic lines are captured.
 struct Model {
@@ -134,7 +128,7 @@ void TestProtoModel::refusesWhatIsNotAPrototypeFile()
     QFETCH(QString, name);
     QFETCH(QString, reason);
     QVERIFY(QDir(dir->path()).mkdir("folder.pro"));
-    QVERIFY(::mkfifo(QFile::encodeName(path("fifo.pro")).constData(), 0600) == 0);
+    QVERIFY(testsupport::makeFifo(path("fifo.pro")));
     QFile sparse(path("sparse.pro"));
     QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.write(protoFile(Proto::ITEM_WALL, false)) == 377);
     QVERIFY(sparse.resize(arcanum::MAX_PROTO_FILE_SIZE + 1));

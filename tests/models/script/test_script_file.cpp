@@ -4,14 +4,13 @@
 #include "Mounts.h"
 #include "ScrBytes.h"
 #include "Script.h"
+#include "TestFiles.h"
 #include "Warnings.h"
 #include "WholeFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 using arcanum::Script;
 using namespace scrbytes;
@@ -71,9 +70,8 @@ void TestScriptFile::refusesWhatIsNotAScript_data()
     QTest::addColumn<QString>("reason");
 
     QVERIFY(QDir(dir.path()).mkpath("00021.scr"));
-    QVERIFY(::mkfifo(QFile::encodeName(path("00022.scr")).constData(), 0600) == 0);
-    QFile sparse(path("00023.scr"));
-    QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(arcanum::MAX_SCRIPT_FILE_SIZE + 1));
+    QVERIFY(testsupport::makeFifo(path("00022.scr")));
+    QVERIFY(testsupport::makeSparseFile(path("00023.scr"), arcanum::MAX_SCRIPT_FILE_SIZE + 1));
 
     QTest::newRow("folder") << "00021.scr"
                             << "it is a folder";
