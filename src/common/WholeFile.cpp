@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -23,9 +25,9 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
-QString systemError()
+QString systemError(int number = errno)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLocal8Bit(std::strerror(number));
 }
 
 class Descriptor {
@@ -42,8 +44,37 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
 
-    const int fd;
+    // Closes now, for a caller that must know whether closing worked.
+    bool close()
+    {
+        const int closing = fd;
+        fd = -1;
+        return ::close(closing) == 0;
+    }
+
+    int fd;
 };
+
+qint64 modifiedNs(const struct stat& status)
+{
+    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
+quint64 digestOf(const QByteArray& bytes)
+{
+    return qHashBits(bytes.constData(), size_t(bytes.size()), 0);
+}
+
+FileStamp stampOf(const QString& path, const struct stat& status, const QByteArray& bytes)
+{
+    return { path, qint64(status.st_size), modifiedNs(status), digestOf(bytes) };
+}
+
+// Two spellings of one path name the same file for the stamp's purpose.
+bool samePath(const QString& a, const QString& b)
+{
+    return a == b || QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
 
 enum class ReadResult { Done, TooLarge, Failed };
 
@@ -74,6 +105,22 @@ ReadResult readAll(int fd, qint64 expected, qint64 maxSize, QByteArray& bytes)
     return ReadResult::Done;
 }
 
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t put = ::write(fd, data, size_t(left));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return false;
+        data += put;
+        left -= put;
+    }
+    return true;
+}
+
 QString fileTypeName(mode_t mode)
 {
     if (S_ISDIR(mode))
@@ -87,9 +134,212 @@ QString fileTypeName(mode_t mode)
     return QStringLiteral("not a regular file");
 }
 
+// True when the file at stamp's path still is what the stamp describes, or
+// is gone. Size and time settle most cases; equal ones are checked against
+// the bytes, which another program may have changed within the same tick or
+// behind a restored time.
+bool unchangedOnDisk(const FileStamp& stamp)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(stamp.path).constData(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    if (qint64(status.st_size) != stamp.size || modifiedNs(status) != stamp.modifiedNs)
+        return false;
+    QByteArray bytes;
+    // A file this user may write but not read can only be judged by its size
+    // and time.
+    if (!readWholeFile(stamp.path, stamp.size, bytes))
+        return true;
+    return digestOf(bytes) == stamp.digest;
+}
+
+// The file a save replaces: the target of a symbolic link, as a save through
+// the link has always written.
+QByteArray replacedFile(const QString& path)
+{
+    const QByteArray named = QFile::encodeName(path);
+    struct stat status { };
+    if (::lstat(named.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return named;
+    if (char* resolved = ::realpath(named.constData(), nullptr)) {
+        const QByteArray target(resolved);
+        std::free(resolved);
+        return target;
+    }
+    // A link to a file that does not exist yet creates it.
+    return QFile::encodeName(QFileInfo(path).symLinkTarget());
+}
+
+// A temporary name beside target, short enough for the folder however long
+// target's own name is, and never cut inside a character.
+QByteArray temporaryTemplate(const QByteArray& target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(qMax<qsizetype>(slash, 1));
+    QByteArray name = target.mid(slash + 1);
+    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    const qsizetype room = (longest > 0 ? longest : NAME_MAX) - qsizetype(sizeof(".XXXXXX") - 1);
+    if (name.size() > room) {
+        qsizetype cut = qMax<qsizetype>(room, 0);
+        while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.truncate(cut);
+    }
+    return folder + '/' + name + ".XXXXXX";
+}
+
+mode_t modeForNewFile()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Gives the new file the old one's owner, group and mode, as far as this
+// process may; a set-user or set-group bit goes last, since changing the
+// owner clears it.
+void keepOwnerAndMode(int fd, const struct stat* old)
+{
+    if (!old) {
+        ::fchmod(fd, modeForNewFile());
+        return;
+    }
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0)
+        (void)::fchown(fd, uid_t(-1), old->st_gid);
+    ::fchmod(fd, old->st_mode & 07777);
+}
+
+// Makes the rename itself survive a crash.
+void syncFolder(const QByteArray& target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(qMax<qsizetype>(slash, 1));
+    const Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
+}
+
+struct Replacement {
+    SaveStatus status = SaveStatus::Failed;
+    QString reason;
+    struct stat written { };
+};
+
+Replacement failed(const QString& reason)
+{
+    Replacement result;
+    result.reason = reason;
+    return result;
+}
+
+// Writes bytes over the file itself: only on the user's word, since an
+// interrupted write leaves it incomplete.
+Replacement writeInPlace(const QByteArray& target, const QByteArray& bytes)
+{
+    Descriptor file(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    Replacement result;
+    if (file.fd < 0 || !writeAll(file.fd, bytes) || ::ftruncate(file.fd, bytes.size()) != 0
+        || ::fsync(file.fd) != 0 || ::fstat(file.fd, &result.written) != 0 || !file.close())
+        return failed(systemError());
+    result.status = SaveStatus::Saved;
+    return result;
+}
+
+// The folder's refusal of a new file, told apart from other failures: only
+// there may the user choose to write in place.
+Replacement refusedByFolder(int error, const QByteArray& target, const struct stat* old)
+{
+    const bool folderRefuses = error == EACCES || error == EPERM || error == EROFS;
+    if (!folderRefuses || !old || ::access(target.constData(), W_OK) != 0)
+        return failed(systemError(error));
+    Replacement result;
+    result.status = SaveStatus::FolderTakesNoNewFiles;
+    return result;
+}
+
+Replacement replaceFile(const QByteArray& target, const QByteArray& bytes, bool inPlace)
+{
+    struct stat oldStatus { };
+    const bool existed = ::stat(target.constData(), &oldStatus) == 0;
+    if (existed && !S_ISREG(oldStatus.st_mode))
+        return failed(QStringLiteral("it is %1").arg(fileTypeName(oldStatus.st_mode)));
+    const struct stat* old = existed ? &oldStatus : nullptr;
+
+    QByteArray temporary = temporaryTemplate(target);
+    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.fd < 0) {
+        const int error = errno;
+        Replacement refused = refusedByFolder(error, target, old);
+        if (refused.status == SaveStatus::FolderTakesNoNewFiles && inPlace)
+            return writeInPlace(target, bytes);
+        return refused;
+    }
+    Replacement result;
+    // The flush is where a full disk shows when the bytes fit the cache.
+    if (!writeAll(file.fd, bytes) || ::fsync(file.fd) != 0) {
+        result.reason = systemError();
+        ::unlink(temporary.constData());
+        return result;
+    }
+    keepOwnerAndMode(file.fd, old);
+    if (::fstat(file.fd, &result.written) != 0 || !file.close()
+        || ::rename(temporary.constData(), target.constData()) != 0) {
+        result.reason = systemError();
+        ::unlink(temporary.constData());
+        return result;
+    }
+    syncFolder(target);
+    result.status = SaveStatus::Saved;
+    return result;
+}
+
+// A name that does not survive the trip to the file system's bytes and back
+// would write another file than the one shown; names read from disk hold the
+// replacement character where their bytes were not valid.
+bool writableName(const QString& path)
+{
+    return !path.contains(QChar::ReplacementCharacter) && QFile::decodeName(QFile::encodeName(path)) == path;
+}
+
+QString folderOf(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+}
+
+SaveStatus save(
+    const QString& path, const QByteArray& bytes, FileStamp* stamp, SaveConsent consent, QString* error)
+{
+    const auto report = [&](SaveStatus status, const QString& text) {
+        fail(error, text);
+        return status;
+    };
+    if (!writableName(path))
+        return report(SaveStatus::Failed,
+            QStringLiteral("Cannot save %1: the name holds characters that cannot be written in a file name")
+                .arg(path));
+    const bool ownFile = stamp && (stamp->path.isEmpty() || samePath(stamp->path, path));
+    if (ownFile && !stamp->path.isEmpty() && !consent.overwriteChanged && !unchangedOnDisk(*stamp))
+        return report(SaveStatus::ChangedOnDisk,
+            QStringLiteral("Cannot save %1: it changed on disk since it was opened").arg(path));
+
+    const Replacement done = replaceFile(replacedFile(path), bytes, stamp && consent.writeInPlace);
+    switch (done.status) {
+    case SaveStatus::Saved:
+        if (ownFile)
+            *stamp = stampOf(path, done.written, bytes);
+        return SaveStatus::Saved;
+    case SaveStatus::FolderTakesNoNewFiles:
+        return report(done.status,
+            QStringLiteral("Cannot save %1: the folder %2 does not take new files")
+                .arg(path, folderOf(path)));
+    default:
+        return report(SaveStatus::Failed, QStringLiteral("Cannot save %1: %2").arg(path, done.reason));
+    }
+}
+
 } // namespace
 
-bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, QString* error)
+bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, QString* error, FileStamp* stamp)
 {
     bytes.clear();
     // Without O_NONBLOCK, opening a FIFO would wait for a writer; the file's
@@ -114,8 +364,11 @@ bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, QStri
     if (status.st_size > maxSize)
         return tooLarge(status.st_size);
     const ReadResult result = readAll(file.fd, status.st_size, maxSize, bytes);
-    if (result == ReadResult::Done)
+    if (result == ReadResult::Done) {
+        if (stamp)
+            *stamp = stampOf(path, status, bytes);
         return true;
+    }
     const QString reason = systemError();
     bytes.clear();
     if (result == ReadResult::TooLarge)
@@ -123,26 +376,15 @@ bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, QStri
     return fail(error, QStringLiteral("Cannot read %1: %2").arg(path, reason));
 }
 
+SaveStatus saveGameFile(
+    const QString& path, const QByteArray& bytes, FileStamp& stamp, SaveConsent consent, QString* error)
+{
+    return save(path, bytes, &stamp, consent, error);
+}
+
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    // Writing in place would leave a partial file behind a crash or a full
-    // disk; a folder that cannot take a new file is refused instead.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        const QString folder = QFileInfo(path).absolutePath();
-        if (QFileInfo(folder).isDir() && !QFileInfo(folder).isWritable())
-            return fail(error,
-                QStringLiteral("Cannot save %1: the folder %2 does not take new files; use Save As to save "
-                               "elsewhere")
-                    .arg(path, QDir::toNativeSeparators(folder)));
-        return fail(error, QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()));
-    }
-    // commit() does not notice that its own last flush failed (a full disk),
-    // so the flush is checked first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-        return fail(error, QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()));
-    return true;
+    return save(path, bytes, nullptr, {}, error) == SaveStatus::Saved;
 }
 
 } // namespace arcanum

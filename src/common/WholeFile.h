@@ -4,8 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
-// Every reader and writer of game files goes through these two steps, so
-// that each file is opened, refused and replaced the same way.
+// Every reader and writer of game files goes through these steps, so that
+// each file is opened, refused and replaced the same way.
 namespace arcanum {
 
 // The largest file each reader takes, far above any file of the game, so that
@@ -16,18 +16,63 @@ constexpr qint64 MAX_PROTO_FILE_SIZE = 16 * 1024 * 1024; // .pro
 constexpr qint64 MAX_ART_FILE_SIZE = 256 * 1024 * 1024; // .art
 constexpr qint64 MAX_PALETTE_FILE_SIZE = 16 * 1024 * 1024; // .vxp
 
+// What the editor last knew of a game file it read or wrote, enough to tell
+// before a save replaces it whether another program changed it since. A
+// model keeps one per file it holds; the read and save steps fill it in.
+struct FileStamp {
+    // The file as it was named when read or written; empty while nothing is
+    // known, and then no save is held back.
+    QString path;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    quint64 digest = 0;
+};
+
 // Reads the whole regular file at path. A directory, FIFO, device or socket,
 // and a file larger than maxSize, are refused before a byte is read, and
 // opening never waits for a writer. On failure bytes is empty and error (when
-// given) holds one line naming the path.
-bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, QString* error = nullptr);
+// given) holds one line naming the path. stamp (when given) then describes
+// the bytes read.
+bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, QString* error = nullptr,
+    FileStamp* stamp = nullptr);
 
-// Replaces the file at path with bytes, or leaves it exactly as it was: the
-// bytes go to a temporary file beside it, which is renamed over it only when
-// every write and the final flush succeeded. Nothing is ever written in place;
-// a folder that cannot take the temporary file is refused, naming the folder.
-// The file keeps its permissions. On failure error (when given) holds one
-// line naming the path and the reason.
+// How a save of a game file ended. The two questions are the user's to
+// answer: the save is tried again with their consent, or not at all.
+enum class SaveStatus {
+    Saved,
+    // The file changed on disk since the stamp was taken; nothing written.
+    ChangedOnDisk,
+    // The folder takes no new file, so the file could only be overwritten in
+    // place, which a crash or a full disk can leave incomplete.
+    FolderTakesNoNewFiles,
+    Failed,
+};
+
+// What the user agreed to after being asked.
+struct SaveConsent {
+    bool overwriteChanged = false;
+    bool writeInPlace = false;
+};
+
+// Saves one of the game's files (.mes, .dlg, .scr, .pro, .art, .vxp) that
+// the editor read into stamp, replacing the file at path or leaving it
+// exactly as it was: the bytes go to a temporary file beside it, which is
+// renamed over it only when every write and the final flush succeeded. The
+// file keeps its owner and group (where this process may set them) and its
+// whole mode; a symbolic link is followed, a hard link is not kept. When
+// stamp names path and the file there no longer matches it, or the folder
+// takes no new file, nothing is written unless consent says so. A file that
+// vanished meanwhile is simply written. After a save, a stamp that named
+// path, or nothing, describes the new file; one naming another file stays as
+// it is, for a model that saves a copy and keeps its own file. On Failed, and
+// on the two questions, error (when given) holds one line naming the path
+// and the reason.
+SaveStatus saveGameFile(const QString& path, const QByteArray& bytes, FileStamp& stamp,
+    SaveConsent consent = {}, QString* error = nullptr);
+
+// Writes a file the user asked for once, such as an exported image, the same
+// safe way, but without a stamp to check and never in place: a folder that
+// takes no new file is a failure.
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace arcanum

@@ -3,12 +3,46 @@
 #include "Warnings.h"
 #include "WholeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <fcntl.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using arcanum::FileStamp;
 using arcanum::readWholeFile;
+using arcanum::SaveConsent;
+using arcanum::saveGameFile;
+using arcanum::SaveStatus;
 using arcanum::saveWholeFile;
+
+Q_DECLARE_METATYPE(SaveStatus)
+
+namespace {
+
+struct stat statusOf(const QString& path)
+{
+    struct stat status { };
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+// Sets the file's modification time back to what it was, as a program that
+// restores times after writing does.
+bool restoreTime(const QString& path, const struct stat& before)
+{
+    const struct timespec times[2] = { before.st_atim, before.st_mtim };
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+} // namespace
 
 class TestWholeFile : public QObject {
     Q_OBJECT
@@ -21,8 +55,18 @@ private slots:
     void savesAndKeepsPermissions();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
+    void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
-    void readOnlyFolderIsRefusedWithoutWritingInPlace();
+    void sizeLimitIsReportedWithItsReason();
+    void longestNamesSaveAgain();
+    void nameThatCannotBeWrittenIsRefused();
+    void keepsOwnerGroupAndWholeMode_data();
+    void keepsOwnerGroupAndWholeMode();
+    void symbolicLinkIsFollowed();
+    void changeOnDiskHoldsTheSaveBack_data();
+    void changeOnDiskHoldsTheSaveBack();
+    void ownSavesAndVanishedFilesNeedNoQuestion();
+    void readOnlyFolderWritesInPlaceOnlyWithConsent();
 
 private:
     QTemporaryDir dir;
@@ -34,9 +78,12 @@ void TestWholeFile::readsARegularFile()
     QVERIFY(testsupport::writeFile(path, "abcd"));
     QByteArray bytes = "old";
     QString error;
-    QVERIFY(readWholeFile(path, 4, bytes, &error));
+    FileStamp stamp;
+    QVERIFY(readWholeFile(path, 4, bytes, &error, &stamp));
     QCOMPARE(bytes, QByteArray("abcd"));
     QVERIFY(error.isEmpty());
+    QCOMPARE(stamp.path, path);
+    QCOMPARE(stamp.size, 4);
     QVERIFY(testsupport::writeFile(path, QByteArray()));
     QVERIFY(readWholeFile(path, 4, bytes));
     QVERIFY(bytes.isEmpty());
@@ -92,48 +139,240 @@ void TestWholeFile::failedSaveKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("reason");
     QVERIFY(testsupport::writeFile(dir.filePath("plain"), "old"));
     QVERIFY(QDir(dir.path()).mkpath("folder"));
     // As root, permissions stop nothing; a path below a regular file fails for everyone.
-    QTest::newRow("below a regular file") << dir.filePath("plain/new.bin") << dir.filePath("plain");
-    QTest::newRow("missing folder") << dir.filePath("missing/new.bin") << QString();
-    QTest::newRow("a folder") << dir.filePath("folder") << QString();
+    QTest::newRow("below a regular file")
+        << dir.filePath("plain/new.bin") << dir.filePath("plain") << "Not a directory";
+    QTest::newRow("missing folder") << dir.filePath("missing/new.bin") << QString() << "No such file";
+    QTest::newRow("a folder") << dir.filePath("folder") << QString() << "it is a folder";
+    QTest::newRow("a name longer than the folder takes")
+        << dir.filePath(QString(300, QLatin1Char('n'))) << QString() << "File name too long";
 }
 
 void TestWholeFile::failedSaveKeepsTheOldFile()
 {
     QFETCH(QString, path);
     QFETCH(QString, old);
+    QFETCH(QString, reason);
     QString error;
     QVERIFY(!saveWholeFile(path, "new", &error));
-    QVERIFY2(error.startsWith("Cannot save " + path + ": "), qPrintable(error));
+    QVERIFY2(error.startsWith("Cannot save " + path + ": ") && error.contains(reason), qPrintable(error));
     if (!old.isEmpty())
         QCOMPARE(testsupport::readFile(old), QByteArray("old"));
 }
 
+void TestWholeFile::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    // Smaller than any write buffer, so that only the last flush meets the full disk.
+    QTest::newRow("only the flush fails") << 1000;
+    QTest::newRow("a write fails part-way") << 256 * 1024;
+}
+
 void TestWholeFile::fullDiskKeepsTheOldFile()
 {
+    QFETCH(int, size);
     testsupport::SmallFilesystem disk;
     TOMEWICK_REQUIRE_MOUNT(disk);
     const QString path = disk.filePath("game.mes");
     QVERIFY(testsupport::writeFile(path, "the old bytes"));
     QVERIFY(disk.fill());
     QString error;
-    // Smaller than any write buffer, so that only the last flush meets the full disk.
-    QVERIFY(!saveWholeFile(path, QByteArray(1000, 'n'), &error));
-    QVERIFY2(error.contains("No space left on device"), qPrintable(error));
+    FileStamp stamp;
+    QCOMPARE(saveGameFile(path, QByteArray(size, 'n'), stamp, {}, &error), SaveStatus::Failed);
+    QCOMPARE(error, "Cannot save " + path + ": No space left on device");
     QCOMPARE(testsupport::readFile(path), QByteArray("the old bytes"));
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({ "filler", "game.mes" }));
 }
 
-void TestWholeFile::readOnlyFolderIsRefusedWithoutWritingInPlace()
+void TestWholeFile::sizeLimitIsReportedWithItsReason()
+{
+    const QString path = dir.filePath("limited.mes");
+    QVERIFY(testsupport::writeFile(path, "the old bytes"));
+    // The limit's signal would end the process before the write could fail.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit saved { };
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    QString error;
+    const bool saved4 = saveWholeFile(path, QByteArray(8192, 'n'), &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    QVERIFY(!saved4);
+    QCOMPARE(error, "Cannot save " + path + ": File too large");
+    QCOMPARE(testsupport::readFile(path), QByteArray("the old bytes"));
+}
+
+void TestWholeFile::longestNamesSaveAgain()
+{
+    // Names the file system takes, up to its limit, with a multi-byte
+    // character where a shortened temporary name would be cut.
+    for (const int length : { 249, 252, 255 }) {
+        const QString name = QString(length - 6, QLatin1Char('a')) + QStringLiteral("é.mes");
+        QCOMPARE(QFile::encodeName(name).size(), length);
+        const QString path = dir.filePath(name);
+        QVERIFY2(saveWholeFile(path, "first"), qPrintable(path));
+        QString error;
+        QVERIFY2(saveWholeFile(path, "second"), qPrintable(error));
+        QCOMPARE(testsupport::readFile(path), QByteArray("second"));
+        QVERIFY(QFile::remove(path));
+    }
+    QCOMPARE(
+        QDir(dir.path()).entryList({ "*XXXXXX*", "*.??????" }, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestWholeFile::nameThatCannotBeWrittenIsRefused()
+{
+    // How a name read from disk looks when its bytes were not valid: saving
+    // it would write a file of another name.
+    const QString path = dir.filePath(QStringLiteral("bad\uFFFDname.mes"));
+    QString error;
+    QVERIFY(!saveWholeFile(path, "bytes", &error));
+    QVERIFY2(error.startsWith("Cannot save " + path + ": the name"), qPrintable(error));
+    const QString unpaired = dir.filePath(QString("half") + QChar(0xD800) + ".mes");
+    QVERIFY(!saveWholeFile(unpaired, "bytes", &error));
+    QCOMPARE(QDir(dir.path()).entryList({ "*name.mes", "half*" }, QDir::Files), QStringList());
+}
+
+void TestWholeFile::keepsOwnerGroupAndWholeMode_data()
+{
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<uint>("mode");
+    QTest::newRow("another user's file") << 1234u << 2345u << 0640u;
+    QTest::newRow("read-only for everyone") << 0u << 0u << 0444u;
+    QTest::newRow("set-user and set-group bits") << 1234u << 2345u << 06755u;
+    QTest::newRow("sticky, group writable") << 0u << 2345u << 01664u;
+}
+
+void TestWholeFile::keepsOwnerGroupAndWholeMode()
+{
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    QFETCH(uint, mode);
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    const QString path = dir.filePath("owned.pro");
+    QVERIFY(testsupport::writeFile(path, "old"));
+    const QByteArray local = QFile::encodeName(path);
+    QVERIFY(::chown(local.constData(), owner, group) == 0);
+    QVERIFY(::chmod(local.constData(), mode) == 0);
+    FileStamp stamp;
+    QByteArray bytes;
+    QVERIFY(readWholeFile(path, 100, bytes, nullptr, &stamp));
+    QCOMPARE(saveGameFile(path, "new bytes", stamp), SaveStatus::Saved);
+    const struct stat after = statusOf(path);
+    QCOMPARE(uint(after.st_uid), owner);
+    QCOMPARE(uint(after.st_gid), group);
+    QCOMPARE(uint(after.st_mode & 07777), mode);
+    QCOMPARE(testsupport::readFile(path), QByteArray("new bytes"));
+    QVERIFY(QFile::remove(path));
+}
+
+void TestWholeFile::symbolicLinkIsFollowed()
+{
+    const QString target = dir.filePath("target.scr");
+    const QString link = dir.filePath("link.scr");
+    QVERIFY(testsupport::writeFile(target, "old"));
+    QVERIFY(QFile::link(target, link));
+    FileStamp stamp;
+    QByteArray bytes;
+    QVERIFY(readWholeFile(link, 100, bytes, nullptr, &stamp));
+    QCOMPARE(saveGameFile(link, "new", stamp), SaveStatus::Saved);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(testsupport::readFile(target), QByteArray("new"));
+}
+
+void TestWholeFile::changeOnDiskHoldsTheSaveBack_data()
+{
+    QTest::addColumn<QByteArray>("changedTo");
+    QTest::addColumn<bool>("restoreTime");
+    QTest::newRow("another size") << QByteArray("changed elsewhere") << false;
+    QTest::newRow("same size, time put back") << QByteArray("0ld bytes") << true;
+    QTest::newRow("same bytes, newer time") << QByteArray("old bytes") << false;
+}
+
+void TestWholeFile::changeOnDiskHoldsTheSaveBack()
+{
+    QFETCH(QByteArray, changedTo);
+    QFETCH(bool, restoreTime);
+    const QString path = dir.filePath("changed.dlg");
+    QVERIFY(testsupport::writeFile(path, "old bytes"));
+    FileStamp stamp;
+    QByteArray bytes;
+    QVERIFY(readWholeFile(path, 100, bytes, nullptr, &stamp));
+
+    const struct stat before = statusOf(path);
+    QTest::qSleep(10);
+    QVERIFY(testsupport::writeFile(path, changedTo));
+    if (restoreTime)
+        QVERIFY(::restoreTime(path, before));
+
+    QString error;
+    QCOMPARE(saveGameFile(path, "mine", stamp, {}, &error), SaveStatus::ChangedOnDisk);
+    QVERIFY2(error.contains(path) && error.contains("changed on disk"), qPrintable(error));
+    QCOMPARE(testsupport::readFile(path), changedTo);
+
+    SaveConsent overwrite;
+    overwrite.overwriteChanged = true;
+    QCOMPARE(saveGameFile(path, "mine", stamp, overwrite), SaveStatus::Saved);
+    QCOMPARE(testsupport::readFile(path), QByteArray("mine"));
+}
+
+void TestWholeFile::ownSavesAndVanishedFilesNeedNoQuestion()
+{
+    const QString path = dir.filePath("own.mes");
+    QVERIFY(testsupport::writeFile(path, "old"));
+    FileStamp stamp;
+    QByteArray bytes;
+    QVERIFY(readWholeFile(path, 100, bytes, nullptr, &stamp));
+    QCOMPARE(saveGameFile(path, "first save", stamp), SaveStatus::Saved);
+    QCOMPARE(saveGameFile(path, "second save", stamp), SaveStatus::Saved);
+
+    // A copy saved elsewhere leaves the stamp on the model's own file.
+    const QString copy = dir.filePath("copy.mes");
+    QVERIFY(testsupport::writeFile(copy, "someone else's"));
+    QCOMPARE(saveGameFile(copy, "copy", stamp), SaveStatus::Saved);
+    QCOMPARE(stamp.path, path);
+    QCOMPARE(saveGameFile(path, "third save", stamp), SaveStatus::Saved);
+
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(saveGameFile(path, "back again", stamp), SaveStatus::Saved);
+    QCOMPARE(testsupport::readFile(path), QByteArray("back again"));
+
+    // Nothing known yet: the first save tells the stamp its file.
+    FileStamp fresh;
+    QCOMPARE(saveGameFile(copy, "new file", fresh), SaveStatus::Saved);
+    QCOMPARE(fresh.path, copy);
+}
+
+void TestWholeFile::readOnlyFolderWritesInPlaceOnlyWithConsent()
 {
     testsupport::ReadOnlyFolder folder("game.scr", "the old bytes");
     TOMEWICK_REQUIRE_MOUNT(folder);
+    FileStamp stamp;
+    QByteArray bytes;
+    QVERIFY(readWholeFile(folder.filePath(), 100, bytes, nullptr, &stamp));
     QString error;
-    QVERIFY(!saveWholeFile(folder.filePath(), "new bytes", &error));
-    QVERIFY2(error.contains(folder.folder()) && error.contains("Save As"), qPrintable(error));
+    QCOMPARE(saveGameFile(folder.filePath(), "new", stamp, {}, &error), SaveStatus::FolderTakesNoNewFiles);
+    QVERIFY2(error.contains(folder.folder()) && !error.contains("Save As"), qPrintable(error));
     QCOMPARE(testsupport::readFile(folder.filePath()), QByteArray("the old bytes"));
+
+    // A one-off write never goes in place.
+    QVERIFY(!saveWholeFile(folder.filePath(), "new", &error));
+    QCOMPARE(testsupport::readFile(folder.filePath()), QByteArray("the old bytes"));
+
+    SaveConsent inPlace;
+    inPlace.writeInPlace = true;
+    QCOMPARE(saveGameFile(folder.filePath(), "new", stamp, inPlace, &error), SaveStatus::Saved);
+    QCOMPARE(testsupport::readFile(folder.filePath()), QByteArray("new"));
+    // The stamp knows the bytes written in place: the next save asks nothing.
+    QCOMPARE(saveGameFile(folder.filePath(), "newer", stamp, inPlace), SaveStatus::Saved);
+    QCOMPARE(testsupport::readFile(folder.filePath()), QByteArray("newer"));
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)
