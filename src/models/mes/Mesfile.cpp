@@ -3,6 +3,7 @@
 #include "ArcanumConstants.h"
 #include "CharSearch.h"
 #include "DialogueFile.h"
+#include "EncodingGuess.h"
 #include "TextEncoding.h"
 #include "WholeFile.h"
 
@@ -228,7 +229,7 @@ bool Mesfile::read(const QByteArray& bytes, QTextCodec* codec, QString* error)
     textencoding::Decoded decoded = textencoding::decode(bytes, codec);
     encodingProblem = decoded.problem;
     if (!encodingProblem.isEmpty())
-        likelyEncoding = QString::fromLatin1(textencoding::guess(bytes));
+        likelyEncoding = QString::fromLatin1(guessEncoding(bytes));
     // The game's files end their lines in "\r\n", as the writer does.
     savedSizeHint = decoded.text.size();
     // Carriage returns never reach the model; removing them after decoding

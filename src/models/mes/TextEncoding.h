@@ -27,13 +27,6 @@ Decoded decode(const QByteArray& bytes, QTextCodec* chosen);
 // on, when decoding those bytes would not give back the text.
 bool encode(QStringView text, QTextCodec* codec, QByteArray& bytes, QString* problem);
 
-// The name of the encoding these bytes were most likely written in: the one
-// a byte-order mark names, UTF-8 when they are valid UTF-8, else the Windows
-// code page their letters fit best (windows-1251 for Cyrillic words,
-// windows-1250 for Central European letters inside words, windows-1252
-// otherwise).
-QByteArray guess(const QByteArray& bytes);
-
 // The name of codec as the encoding selector lists it.
 QString nameOf(QTextCodec* codec);
 

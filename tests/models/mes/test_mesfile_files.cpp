@@ -1,4 +1,5 @@
 #include "DialogueFile.h"
+#include "EncodingGuess.h"
 #include "MesFixtures.h"
 #include "Mesfile.h"
 #include "Mounts.h"
@@ -339,7 +340,7 @@ void TestMesfileFiles::guessesTheFilesEncoding_data()
 void TestMesfileFiles::guessesTheFilesEncoding()
 {
     QFETCH(QByteArray, bytes);
-    QTEST(arcanum::textencoding::guess(bytes), "likely");
+    QTEST(arcanum::guessEncoding(bytes), "likely");
 }
 
 void TestMesfileFiles::fileRoundTrip_data()
