@@ -11,7 +11,7 @@
 #include <QMessageBox>
 
 ArtWidget::ArtWidget(QWidget* parent)
-    : QWidget(parent)
+    : EditorTab(parent)
     , ui(std::make_unique<Ui::ArtWidget>())
 {
     installWheelGuard();
@@ -56,7 +56,7 @@ void ArtWidget::loadArt(const std::string& path)
 
 void ArtWidget::setModified(bool value)
 {
-    modified = value;
+    setModifiedFlag(value);
     updateControls();
 }
 

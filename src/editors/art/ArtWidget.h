@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Artfile.h"
+#include "EditorTab.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ class ArtEditorWidget;
 
 // The Art tab: one sprite with its palette, image and frame lists above the
 // frame editor, whether it is animated, and Save As.
-class ArtWidget : public QWidget {
+class ArtWidget : public EditorTab {
     Q_OBJECT
 
 public:
@@ -26,9 +27,6 @@ public:
     // problem, and the tab is left empty rather than showing another sprite
     // as if it were the one chosen. Never asks about edits: the caller does.
     void loadArt(const std::string& path);
-
-    // True while the sprite holds edits that no save has written.
-    bool isModified() const { return modified; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -50,5 +48,4 @@ private:
     ArtHeaderWidget* headerWidget = nullptr;
     ArtEditorWidget* editorWidget = nullptr;
     arcanum::Artfile artfile;
-    bool modified = false;
 };

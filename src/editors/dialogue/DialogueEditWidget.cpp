@@ -31,7 +31,7 @@ QString countOf(qsizetype count, const char* one, const char* many)
 }
 
 // What a load kept as written or left out, with the first place.
-QString noticeText(const DialogueFileNew::ReadReport& report)
+QString describeReport(const DialogueFileNew::ReadReport& report)
 {
     QStringList parts;
     if (report.entriesLeftOut > 0)
@@ -82,7 +82,7 @@ template <class Editor, class LinePtr> bool showLine(Editor* editor, QWidget* ot
 } // namespace
 
 DialogueEditWidget::DialogueEditWidget(QWidget* parent)
-    : QWidget(parent)
+    : EditorTab(parent)
 {
     installWheelGuard();
     ui.setupUi(this);
@@ -117,14 +117,15 @@ void DialogueEditWidget::loadFile(const QString& path)
 {
     if (path.isEmpty())
         qDebug("path.isNull() || path.isEmpty()");
-    if (modified && !yesNoDlg(tr("Load new file?"), tr("You have unsaved changes. Really load a new file?")))
+    if (isModified()
+        && !yesNoDlg(tr("Load new file?"), tr("You have unsaved changes. Really load a new file?")))
         return;
     auto loaded = std::make_unique<DialogueFileNew>(new QFile(path));
     const bool read = loaded->load();
     const DialogueFileNew::ReadReport& report = loaded->readReport();
     if (!read || report.noLineFound) {
         clearTab();
-        emit notice(QString());
+        setNotice(QString());
         QMessageBox::warning(this, tr("Error loading file"),
             tr("Could not load %1.\n%2").arg(path, read ? report.firstProblem : report.refusal),
             QMessageBox::Ok);
@@ -134,7 +135,7 @@ void DialogueEditWidget::loadFile(const QString& path)
     setModified(false);
     ui.label_currentFileName->setText(QDir::fromNativeSeparators(path).section(QLatin1Char('/'), -1));
     rebuildContents();
-    emit notice(noticeText(report));
+    setNotice(describeReport(report));
 }
 
 void DialogueEditWidget::clearTab()
@@ -245,7 +246,7 @@ void DialogueEditWidget::on_treePC_itemClicked(QTreeWidgetItem*, int)
 
 void DialogueEditWidget::saveLineEditChangesToMem()
 {
-    if (!modified || !dlgfile)
+    if (!isModified() || !dlgfile)
         return;
     // The tab may sit on a tab page that is not shown: what counts is which
     // editor the tab shows, not whether the window shows it.
@@ -338,7 +339,7 @@ void DialogueEditWidget::setModifiedState()
 
 void DialogueEditWidget::setModified(bool value)
 {
-    modified = value;
+    setModifiedFlag(value);
     updateControls();
 }
 

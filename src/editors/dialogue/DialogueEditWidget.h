@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogueFileNew.h"
+#include "EditorTab.h"
 #include "ui_DialogueEditWidget.h"
 
 #include <QWidget>
@@ -16,7 +17,7 @@ class QTreeWidgetItem;
 // the editor's working copy of the line, into the file's line lists when the
 // user next clicks an item in either tree, and onto disk only through
 // "Save as...", which writes the file and reads it back.
-class DialogueEditWidget : public QWidget {
+class DialogueEditWidget : public EditorTab {
     Q_OBJECT
 
 public:
@@ -25,7 +26,10 @@ public:
 
     // Asks before discarding unsaved changes; a file that fails to load, or
     // from which not one line could be read, is reported in a message box
-    // and leaves the tab empty. Emits notice() after each load.
+    // and leaves the tab empty. After each load the notice tells what the
+    // file held that is kept as written or left out, e.g. "27 lines kept as
+    // written; first: line 42: ...". The tab is modified while changes are
+    // not on disk, in the file's lists or in a line editor.
     void loadFile(const QString& path);
     // Puts the line being edited into the file and writes the file; a save
     // that failed is reported in a message box and keeps every edit.
@@ -37,16 +41,10 @@ public:
 
     // The open file, or the file that failed to load; null before the first.
     const arcanum::DialogueFileNew* dialogueFile() const { return dlgfile.get(); }
-    // Changes not on disk, in the file's lists or in a line editor.
-    bool isModified() const { return modified; }
 
 signals:
     void pcListChanged();
     void npcListChanged();
-    // After each load: what the file held that is kept as written or left
-    // out, e.g. "27 lines kept as written; first: line 42: ...", or an empty
-    // text when there is nothing to say.
-    void notice(const QString& text);
 
 public slots:
     void on_buttonOpenFile_clicked();
@@ -71,7 +69,6 @@ private:
 
     Ui::DialogueEditWidgetClass ui;
     std::unique_ptr<arcanum::DialogueFileNew> dlgfile;
-    bool modified = false;
     // Owned through the layout that holds them.
     DlgPcLineEditWidget* pcLineEdit;
     DlgNpcLineEditWidget* npcLineEdit;

@@ -71,7 +71,7 @@ const QList<QByteArray>& MesWidget::encodingList()
 }
 
 MesWidget::MesWidget(QWidget* parent, QString encodingName)
-    : QWidget(parent)
+    : EditorTab(parent)
     , ui(std::make_unique<Ui::MesWidget>())
     , mesfile(std::make_unique<Mesfile>())
 {
@@ -202,7 +202,7 @@ void MesWidget::showModel(std::unique_ptr<Mesfile> model)
         ui->encodingWarning->setText(
             tr("Not saved in %1, which does not read this file exactly (%2). Its own encoding is likely %3.")
                 .arg(shownEncoding, problem, mesfile->getLikelyEncoding()));
-    emit notice(noticeText());
+    setNotice(composeNotice());
 }
 
 void MesWidget::refuseFile(const QString& path, const QString& problem)
@@ -221,7 +221,7 @@ void MesWidget::warnAboutEncoding()
                 mesfile->getLikelyEncoding()));
 }
 
-QString MesWidget::noticeText() const
+QString MesWidget::composeNotice() const
 {
     int first = -1;
     const int unparsed = mesfile->countInvalidEntries(&first);
@@ -310,16 +310,16 @@ void MesWidget::updateControls()
     for (QWidget* control : std::initializer_list<QWidget*> { ui->editCommentary, ui->table, ui->itemView,
              ui->encodingLabel, ui->encodingSelect, ui->completeLine })
         control->setEnabled(loaded);
-    ui->saveButton->setEnabled(loaded && modified);
-    ui->reloadButton->setEnabled(loaded && modified);
+    ui->saveButton->setEnabled(loaded && isModified());
+    ui->reloadButton->setEnabled(loaded && isModified());
     ui->saveAsButton->setEnabled(true);
 }
 
 void MesWidget::setModifiedState(bool m)
 {
-    if (m == modified)
+    if (m == isModified())
         return;
-    modified = m;
+    setModifiedFlag(m);
     updateControls();
 }
 
@@ -405,7 +405,7 @@ void MesWidget::encodingChange(QString text)
     QTextCodec* chosen = QTextCodec::codecForName(name);
     if (!chosen)
         return;
-    if (modified && !yesNoDlg(tr("Reload"), tr("Really reload? You will lose all changes made"))) {
+    if (isModified() && !yesNoDlg(tr("Reload"), tr("Really reload? You will lose all changes made"))) {
         showEncoding(shownEncoding);
         return;
     }

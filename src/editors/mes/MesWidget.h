@@ -1,9 +1,11 @@
 #pragma once
 
+#include "EditorTab.h"
 #include <QByteArray>
 #include <QFont>
 #include <QList>
 #include <QString>
+
 #include <QWidget>
 
 #include <memory>
@@ -20,7 +22,7 @@ class QTextCodec;
 // with its commentary above an editable table of the entries, a larger view
 // of the chosen cell and the chosen entry's line as it will be written. Every
 // edit goes into the model at once; the text encoding can be changed.
-class MesWidget : public QWidget {
+class MesWidget : public EditorTab {
     Q_OBJECT
 
 public:
@@ -35,18 +37,11 @@ public:
     void reloadMes();
 
     // True while the model holds edits that no save has written.
-    bool isModified() const { return modified; }
 
     // Names and aliases of every codec the toolkit offers, sorted ignoring
     // case. Asking the toolkit takes long enough to be felt at start-up, so
     // the list is made when it is first needed.
     static const QList<QByteArray>& encodingList();
-
-signals:
-    // After each load: how many entries of the file are kept as written
-    // because they could not be parsed, and where the first one is; an empty
-    // text when there is nothing to say.
-    void notice(const QString& text);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -71,7 +66,10 @@ private:
     void showModel(std::unique_ptr<arcanum::Mesfile> model);
     void refuseFile(const QString& path, const QString& problem);
     void warnAboutEncoding();
-    QString noticeText() const;
+    // After each load: how many entries of the file are kept as written
+    // because they could not be parsed, and where the first one is; an empty
+    // text when there is nothing to say.
+    QString composeNotice() const;
     void updateItems();
     void setHeaders(int itemCount);
     // Cells of the number column: the default font made bold.
@@ -95,7 +93,6 @@ private:
     // their documents cannot give back (see ExactText.h).
     QString itemViewText;
     bool updating = false;
-    bool modified = false;
     int selectedRow = -1;
     int selectedColumn = -1;
 };

@@ -24,7 +24,7 @@ template <class Enum> QString enumText(std::string (*toString)(Enum), std::uint3
 } // namespace
 
 ProtoWidget::ProtoWidget(QWidget* parent)
-    : QWidget(parent)
+    : EditorTab(parent)
     , ui(std::make_unique<Ui::ProtoWidget>())
 {
     installWheelGuard();
@@ -186,6 +186,9 @@ void ProtoWidget::updateControls()
 void ProtoWidget::setEdits(Edits state)
 {
     edits = state;
+    // Modified while the form holds edits that no save has written to the
+    // loaded file.
+    setModifiedFlag(edits == Edits::Unsaved);
     updateControls();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorTab.h"
 #include "Proto.h"
 
 #include <QHash>
@@ -25,7 +26,7 @@ class QSpinBox;
 // The Proto tab: one prototype shown in the groups of its item type. Edits
 // stay in the controls and sub-editors until a save copies them into the
 // model, which then writes the file.
-class ProtoWidget : public QWidget {
+class ProtoWidget : public EditorTab {
     Q_OBJECT
 
 public:
@@ -37,10 +38,6 @@ public:
     // refused, or ends before its layout does, is named in a message box with
     // the model's diagnostic line. Always true.
     bool loadProto(const std::string& path);
-
-    // True while the form holds edits that no save has written to the loaded
-    // file.
-    bool isModified() const { return edits == Edits::Unsaved; }
 
 protected:
     void changeEvent(QEvent* event) override;

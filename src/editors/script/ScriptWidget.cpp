@@ -3,6 +3,7 @@
 
 #include "DialogNewStatement.h"
 #include "RowsInView.h"
+#include "SaveQuestions.h"
 #include "TokensWidget.h"
 #include "WheelGuard.h"
 
@@ -21,10 +22,9 @@ constexpr int FILLER_HEIGHT = 1200;
 } // namespace
 
 ScriptWidget::ScriptWidget(QWidget* parent)
-    : QWidget(parent)
+    : EditorTab(parent)
     , ui(std::make_unique<Ui::ScriptWidget>())
     , rowsInView(nullptr)
-    , modified(false)
 {
     installWheelGuard();
     ui->setupUi(this);
@@ -76,7 +76,7 @@ void ScriptWidget::updateControls()
     ui->editDesc->setEnabled(loaded);
     ui->buttonNewDO->setEnabled(loaded);
     ui->buttonNewIF->setEnabled(loaded);
-    ui->buttonSave->setEnabled(loaded && modified && !ui->checkReadOnly->isChecked());
+    ui->buttonSave->setEnabled(loaded && isModified() && !ui->checkReadOnly->isChecked());
     ui->checkReadOnly->setEnabled(true);
 }
 
@@ -90,7 +90,7 @@ void ScriptWidget::updateHeader()
 
 void ScriptWidget::setModified(bool value)
 {
-    modified = value;
+    setModifiedFlag(value);
     updateControls();
 }
 
@@ -239,9 +239,11 @@ void ScriptWidget::on_buttonSave_clicked()
     script.header.setDesc(ui->editDesc->text().toLatin1().toStdString());
     // Unsaved edits stay marked as unsaved until the file really holds them.
     QString reason;
-    if (script.save(script.fileName, &reason))
+    const arcanum::SaveStatus status = saveAsking(script.fileName,
+        [&](arcanum::SaveConsent consent) { return script.save(script.fileName, consent, &reason); });
+    if (status == arcanum::SaveStatus::Saved)
         setModified(false);
-    else
+    else if (status == arcanum::SaveStatus::Failed)
         QMessageBox::warning(this, tr("Save"), tr("The script was not saved.\n%1").arg(reason));
 }
 
@@ -267,7 +269,7 @@ void ScriptWidget::onLineToChange(TokensWidget* row)
         statement->clearParameters();
         setModified(true);
     }
-    if (modified)
+    if (isModified())
         rebuildRows(row);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorTab.h"
 #include "Script.h"
 
 #include <QWidget>
@@ -17,7 +18,7 @@ class TokensWidget;
 // scrolling column of statement rows, one per DO line and an IF, THEN and
 // ELSE row per conditional line. Edits go straight into the model; Save
 // writes it over the file it was loaded from.
-class ScriptWidget : public QWidget {
+class ScriptWidget : public EditorTab {
     Q_OBJECT
 
 public:
@@ -33,7 +34,6 @@ public:
     bool addDO(arcanum::Script::Opcode code);
 
     const arcanum::Script& getScript() const { return script; }
-    bool isModified() const { return modified; }
 
 private slots:
     void on_buttonNewDO_pressed();
@@ -67,5 +67,4 @@ private:
     std::list<TokensWidget*> tokenWidgets;
     RowsInView* rowsInView;
     arcanum::Script script;
-    bool modified;
 };

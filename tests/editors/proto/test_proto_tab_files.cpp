@@ -193,8 +193,8 @@ void TestProtoTabFiles::fullDiskKeepsTheOldFile()
     QVERIFY(saveButton(widget)->isEnabled());
 }
 
-// A folder that takes no new file is named, with Save As as the way out; the
-// file is not written in place.
+// A folder that takes no new file is named, and no way out the tab lacks is
+// advised; the file is not written in place.
 void TestProtoTabFiles::readOnlyFolderIsRefused()
 {
     const QByteArray original = protoFile(Proto::ITEM_SCHEMATIC, true);
@@ -208,7 +208,7 @@ void TestProtoTabFiles::readOnlyFolderIsRefused()
     QTest::mouseClick(saveButton(widget), Qt::LeftButton);
     QCOMPARE(testsupport::pendingAnswers(), 0);
     const QString box = testsupport::lastMessageBoxText();
-    QVERIFY2(box.contains("the folder " + folder.folder()) && box.contains("Save As"), qPrintable(box));
+    QVERIFY2(box.contains("the folder " + folder.folder()) && !box.contains("Save As"), qPrintable(box));
     QCOMPARE(readFile(folder.filePath()), original);
     QVERIFY(widget.isModified());
 }

@@ -327,7 +327,7 @@ void TestProtoModel::readOnlyFolderIsRefused()
     Model model;
     QCOMPARE(model.proto.load(localPath(folder.filePath())), 1);
     QCOMPARE(model.proto.save(model.proto.fileName), 0);
-    QVERIFY2(model.lines().contains(folder.folder()) && model.lines().contains("Save As"),
+    QVERIFY2(model.lines().contains(folder.folder()) && !model.lines().contains("Save As"),
         qPrintable(model.lines()));
     QCOMPARE(readFile(folder.filePath()), file);
 }
