@@ -57,6 +57,7 @@ void Script::clear()
     lines.clear();
     error.clear();
     shortText.clear();
+    onDisk = {};
 }
 
 int Script::idFromFilename(const QString& name)
@@ -75,7 +76,7 @@ bool Script::load(const QString& path)
         return false;
     }
     QByteArray bytes;
-    if (!readWholeFile(path, MAX_SCRIPT_FILE_SIZE, bytes, &error))
+    if (!readWholeFile(path, MAX_SCRIPT_FILE_SIZE, bytes, &error, &onDisk))
         return false;
     if (!fromBytes(bytes)) {
         error = path + ": " + error;
@@ -121,15 +122,20 @@ bool Script::fromBytes(const QByteArray& bytes)
     return true;
 }
 
-bool Script::save(const QString& path, QString* error) const
+bool Script::save(const QString& path, QString* error)
+{
+    return save(path, SaveConsent(), error) == SaveStatus::Saved;
+}
+
+SaveStatus Script::save(const QString& path, SaveConsent consent, QString* error)
 {
     if (path.isEmpty()) {
         if (error)
             *error = QStringLiteral("The script has no file to be saved to");
-        return false;
+        return SaveStatus::Failed;
     }
     // Every byte is ready before the target is touched.
-    return saveWholeFile(path, toBytes(), error);
+    return saveGameFile(path, toBytes(), onDisk, consent, error);
 }
 
 QByteArray Script::toBytes() const

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "LittleEndian.h"
+#include "WholeFile.h"
 
 #include <array>
 #include <cstdint>
@@ -94,7 +95,10 @@ public:
     bool load(const QString& path);
     // Writes the whole file or leaves the old one as it was; false, with the
     // reason in error when given, when the file could not be replaced.
-    bool save(const QString& path, QString* error = nullptr) const;
+    bool save(const QString& path, QString* error = nullptr);
+    // The same, held back without the user's consent when the file changed
+    // on disk since it was loaded or saved, or can only be written in place.
+    SaveStatus save(const QString& path, SaveConsent consent, QString* error);
 
     // The same on bytes in memory. fromBytes changes nothing when it refuses.
     bool fromBytes(const QByteArray& bytes);
@@ -141,6 +145,7 @@ private:
 
     QString error;
     QString shortText;
+    FileStamp onDisk;
 };
 
 static_assert(sizeof(Script::Header) == Script::HEADER_SIZE, "header must match the file layout");

@@ -54,6 +54,17 @@ private slots:
     void refusedFileClearsTheTab();
     void saveUnderARegularFileShowsWhy();
     void saveOnAFullDiskKeepsTheOldBytes();
+    void readOnlyFolderAsksToWriteInPlace_data();
+    void readOnlyFolderAsksToWriteInPlace();
+    void changeOnDiskAsksBeforeOverwriting_data();
+    void changeOnDiskAsksBeforeOverwriting();
+
+private:
+    // Unchecks "RO" and types one letter into the description.
+    static void editDescription(ScriptWidget& editor);
+    // Clicks Save, says Yes to "Overwrite file?" and answer to the question
+    // that follows: its text.
+    static QString saveAnswering(ScriptWidget& editor, QMessageBox::StandardButton answer);
 };
 
 void TestScriptWidgetFiles::truncatedFileLoadsWithOneBox_data()
@@ -193,6 +204,86 @@ void TestScriptWidgetFiles::saveOnAFullDiskKeepsTheOldBytes()
     QVERIFY(editor.isModified());
     QVERIFY(child<QWidget>(editor, "buttonSave")->isEnabled());
     QCOMPARE(scrbytes::readFile(path), twoLineScript());
+}
+
+void TestScriptWidgetFiles::editDescription(ScriptWidget& editor)
+{
+    child<QCheckBox>(editor, "checkReadOnly")->setChecked(false);
+    QTest::keyClick(child<QLineEdit>(editor, "editDesc"), Qt::Key_Z);
+}
+
+QString TestScriptWidgetFiles::saveAnswering(ScriptWidget& editor, QMessageBox::StandardButton answer)
+{
+    answerMessageBox(QMessageBox::Yes);
+    answerMessageBox(answer);
+    child<QPushButton>(editor, "buttonSave")->click();
+    return pendingAnswers() == 0 ? lastMessageBoxText() : QStringLiteral("(not asked)");
+}
+
+void TestScriptWidgetFiles::readOnlyFolderAsksToWriteInPlace_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("Yes writes in place") << QMessageBox::Yes;
+    QTest::newRow("No keeps file and edits") << QMessageBox::No;
+}
+
+// The Script tab has no Save As, so a folder that takes no new file leaves
+// writing in place as the only way to save.
+void TestScriptWidgetFiles::readOnlyFolderAsksToWriteInPlace()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    ReadOnlyFolder folder("00052.scr", twoLineScript());
+    TOMEWICK_REQUIRE_MOUNT(folder);
+    ScriptWidget editor;
+    QVERIFY(editor.loadScript(folder.filePath()));
+    editDescription(editor);
+
+    const QString question = saveAnswering(editor, answer);
+    QCOMPARE(question,
+        "The folder " + folder.folder()
+            + " does not take new files, so 00052.scr can only be overwritten in place, and an interrupted "
+              "write can leave it incomplete. Overwrite it in place?");
+    const bool yes = answer == QMessageBox::Yes;
+    QCOMPARE(editor.isModified(), !yes);
+    QCOMPARE(child<QWidget>(editor, "buttonSave")->isEnabled(), !yes);
+    QCOMPARE(scrbytes::readFile(folder.filePath()), yes ? editor.getScript().toBytes() : twoLineScript());
+    QCOMPARE(child<QLineEdit>(editor, "editDesc")->text(), QString("Two linesz"));
+}
+
+void TestScriptWidgetFiles::changeOnDiskAsksBeforeOverwriting_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("Yes overwrites") << QMessageBox::Yes;
+    QTest::newRow("No keeps the other program's file") << QMessageBox::No;
+}
+
+void TestScriptWidgetFiles::changeOnDiskAsksBeforeOverwriting()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    const QString path = dir.filePath("00053.scr");
+    QVERIFY(scrbytes::writeFile(path, twoLineScript()));
+    ScriptWidget editor;
+    QVERIFY(editor.loadScript(path));
+    editDescription(editor);
+    const QByteArray theirs = twoLineScript() + scrbytes::busyLine(3, false);
+    QVERIFY(scrbytes::writeFile(path, theirs));
+
+    QCOMPARE(saveAnswering(editor, answer), path + " changed on disk since it was opened. Overwrite it?");
+    const bool yes = answer == QMessageBox::Yes;
+    QCOMPARE(editor.isModified(), !yes);
+    QCOMPARE(scrbytes::readFile(path), yes ? editor.getScript().toBytes() : theirs);
+
+    // Once saved, the file is the editor's own again: the next save asks only
+    // its usual question.
+    if (yes) {
+        QTest::keyClick(child<QLineEdit>(editor, "editDesc"), Qt::Key_Y);
+        answerMessageBox(QMessageBox::Yes);
+        child<QPushButton>(editor, "buttonSave")->click();
+        QCOMPARE(pendingAnswers(), 0);
+        QCOMPARE(lastMessageBoxText(), QString("Overwrite file?"));
+        QVERIFY(!editor.isModified());
+        QCOMPARE(scrbytes::readFile(path), editor.getScript().toBytes());
+    }
 }
 
 QTEST_MAIN(TestScriptWidgetFiles)

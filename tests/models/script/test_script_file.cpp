@@ -27,7 +27,7 @@ private slots:
     void refusesWhatIsNotAScript_data();
     void refusesWhatIsNotAScript();
     void fullDiskKeepsTheOldFile();
-    void readOnlyFolderIsNotWrittenInPlace();
+    void readOnlyFolderIsWrittenInPlaceOnlyWithConsent();
 };
 
 void TestScriptFile::fullDiskKeepsTheOldFile()
@@ -49,7 +49,7 @@ void TestScriptFile::fullDiskKeepsTheOldFile()
     QCOMPARE(readFile(disk.filePath("00012.scr")), old);
 }
 
-void TestScriptFile::readOnlyFolderIsNotWrittenInPlace()
+void TestScriptFile::readOnlyFolderIsWrittenInPlaceOnlyWithConsent()
 {
     HeaderFields h;
     const QByteArray old = header(h);
@@ -60,8 +60,12 @@ void TestScriptFile::readOnlyFolderIsNotWrittenInPlace()
     script.addAction(19);
     QString error;
     QVERIFY(!script.save(folder.filePath(), &error));
-    QVERIFY2(error.contains("Save As"), qPrintable(error));
+    QVERIFY2(error.contains(folder.folder()) && !error.contains("Save As"), qPrintable(error));
     QCOMPARE(readFile(folder.filePath()), old);
+    arcanum::SaveConsent inPlace;
+    inPlace.writeInPlace = true;
+    QCOMPARE(script.save(folder.filePath(), inPlace, &error), arcanum::SaveStatus::Saved);
+    QCOMPARE(readFile(folder.filePath()), script.toBytes());
 }
 
 void TestScriptFile::refusesWhatIsNotAScript_data()

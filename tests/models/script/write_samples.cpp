@@ -98,11 +98,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir folder(QFile::decodeName(argv[1]));
-    const struct {
+    struct {
         const char* name;
         Script script;
     } samples[] = { { "00001.scr", guard() }, { "00002.scr", chest() }, { "00003.scr", gate() } };
-    for (const auto& sample : samples) {
+    for (auto& sample : samples) {
         if (!sample.script.save(folder.filePath(sample.name))) {
             std::fprintf(stderr, "write_samples: cannot write %s\n", sample.name);
             return 1;
