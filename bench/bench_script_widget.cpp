@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     std::vector<QStringList> texts;
     std::vector<QString> paths;
     for (int lines : sizes) {
-        const Script script = bench::generatedScript(lines);
+        Script script = bench::generatedScript(lines);
         texts.push_back(statementTexts(script));
         paths.push_back(dir.filePath(QString::asprintf("%05d.scr", lines)));
         if (!script.save(paths.back()))
