@@ -8,6 +8,8 @@
 #include <QLayout>
 #include <QWidgetItem>
 
+#include <cstring>
+
 using arcanum::Script;
 using token_controls::TokenEditorNum;
 using token_controls::TokenEditorObj;
@@ -91,14 +93,36 @@ RowMeasure::Piece RowMeasure::objectPiece()
     return { item.sizeHint(), item.minimumSize() };
 }
 
+bool RowMeasure::Shape::operator==(const Shape& other) const
+{
+    return type == other.type && code == other.code && digits == other.digits && width == other.width
+        && paramTypes == other.paramTypes;
+}
+
+std::size_t RowMeasure::ShapeHash::operator()(const Shape& shape) const
+{
+    std::size_t hash = std::hash<std::uint64_t>()(shape.paramTypes);
+    for (const int part : { shape.type, shape.code, shape.digits, shape.width })
+        hash = hash * 1000003u ^ std::hash<int>()(part);
+    return hash;
+}
+
+int RowMeasure::digits(int line)
+{
+    int count = 1;
+    for (; line >= 10; line /= 10)
+        ++count;
+    return count;
+}
+
 QSize RowMeasure::measure(
     const Script::Statement& statement, Script::LineType type, int line, int columnWidth)
 {
-    // What the row's size can depend on: the statement's code and number
-    // types, the kind of row, the width of its line number and the column's.
-    const int key[] = { int(type), statement.code, int(QString::number(line).size()), columnWidth };
-    std::string shape(reinterpret_cast<const char*>(key), sizeof key);
-    shape.append(reinterpret_cast<const char*>(statement.paramTypes.data()), statement.paramTypes.size());
+    // The statement's code and number types, the kind of row, the width of
+    // its line number and the column's.
+    Shape shape { int(type), statement.code, digits(line), columnWidth, 0 };
+    static_assert(sizeof shape.paramTypes == sizeof statement.paramTypes, "one byte per slot");
+    std::memcpy(&shape.paramTypes, statement.paramTypes.data(), sizeof shape.paramTypes);
     auto found = shapes.find(shape);
     if (found != shapes.end())
         return found->second;

@@ -4,6 +4,7 @@
 
 #include <QSize>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ public:
     QSize measure(const arcanum::Script::Statement& statement, arcanum::Script::LineType type, int line,
         int columnWidth);
 
+    // Digits of a line number, on which the width of its label depends.
+    static int digits(int line);
+
     // The height a row gets at this width: what it asks for, and no less
     // than its layout's least height.
     static int heightOf(QWidget* row, int width);
@@ -57,6 +61,18 @@ private:
     QLabel* label;
     token_controls::TokenEditorObj* object;
     std::map<int, token_controls::TokenEditorNum*> numbers;
+    // What a row's size can depend on.
+    struct Shape {
+        int type;
+        int code;
+        int digits;
+        int width;
+        std::uint64_t paramTypes;
+        bool operator==(const Shape& other) const;
+    };
+    struct ShapeHash {
+        std::size_t operator()(const Shape& shape) const;
+    };
     std::unordered_map<std::string, Piece> texts;
-    std::unordered_map<std::string, QSize> shapes;
+    std::unordered_map<Shape, QSize, ShapeHash> shapes;
 };

@@ -21,11 +21,6 @@ constexpr int FILLER_HEIGHT = 1200;
 // so that scrolling back and forth does not make the same rows again.
 constexpr int LEAST_MARGIN = 300;
 
-int digits(int line)
-{
-    return int(QString::number(line).size());
-}
-
 } // namespace
 
 StatementColumn::StatementColumn(QScrollArea* area, const Script& script)
@@ -163,6 +158,7 @@ void StatementColumn::linesSwapped(int first)
         measure(places[i]);
     }
     renumberRows();
+    chainFocus();
     layOut();
 }
 
@@ -177,7 +173,7 @@ void StatementColumn::lineRemoved(int line, TokensWidget* asking)
     for (std::size_t i = from; i < places.size(); ++i) {
         Place& place = places[i];
         --place.line;
-        if (digits(place.line) != digits(place.line + 1))
+        if (RowMeasure::digits(place.line) != RowMeasure::digits(place.line + 1))
             measure(place);
     }
     renumberRows();
@@ -286,9 +282,36 @@ void StatementColumn::fillNearView()
 void StatementColumn::makeRows(int top, int bottom)
 {
     auto first = std::upper_bound(tops.begin() + 1, tops.end(), top);
-    for (std::size_t i = std::size_t(first - tops.begin()) - 1; i < places.size() && tops[i] < bottom; ++i)
-        if (!places[i].row)
+    std::size_t lastMade = places.size();
+    std::size_t i = std::size_t(first - tops.begin()) - 1;
+    for (; i < places.size() && tops[i] < bottom; ++i) {
+        if (!places[i].row) {
             places[i].row = makeRow(places[i], tops[i]);
+            lastMade = i;
+        }
+    }
+    // A new row joins the end of the focus chain, which is its place only
+    // when no row below it was made before it.
+    if (lastMade < places.size()
+        && std::any_of(places.begin() + std::ptrdiff_t(lastMade) + 1, places.end(),
+            [](const Place& place) { return place.row != nullptr; }))
+        chainFocus();
+}
+
+void StatementColumn::chainFocus()
+{
+    QWidget* previous = nullptr;
+    for (const Place& place : places) {
+        if (!place.row)
+            continue;
+        for (QWidget* widget : place.row->findChildren<QWidget*>()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
 }
 
 TokensWidget* StatementColumn::makeRow(Place& place, int top)

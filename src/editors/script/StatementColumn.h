@@ -78,6 +78,8 @@ private:
     void fillNearView();
     void makeRows(int top, int bottom);
     TokensWidget* makeRow(Place& place, int top);
+    // Tab follows the rows top to bottom, whatever order they were made in.
+    void chainFocus();
 
     QScrollArea* area;
     QWidget* viewport;

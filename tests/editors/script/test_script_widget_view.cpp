@@ -236,14 +236,19 @@ void TestScriptWidgetView::viewIsAlwaysFilled()
             covered >= bottom, qPrintable(QString("%1 of %2 at %3").arg(covered).arg(bottom).arg(value)));
     }
 
-    scrollBar(*editor)->setValue(0);
-    settle();
+    // Rows made after others below them, as when the user scrolled to the
+    // end first, still come in order.
+    const int start = end / 2 - area->viewport()->height();
+    for (int value : { end / 2, start }) {
+        scrollBar(*editor)->setValue(value);
+        settle();
+    }
     QSpinBox* first = nullptr;
     for (TokensWidget* row : rowsInView(*editor))
         first = first ? first : row->findChild<QSpinBox*>();
     QVERIFY(first && first->isVisible());
     first->setFocus();
-    int lowest = 0;
+    int lowest = start;
     for (int tab = 0; tab < 300; ++tab) {
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus && area->widget()->isAncestorOf(focus));
@@ -256,8 +261,8 @@ void TestScriptWidgetView::viewIsAlwaysFilled()
         QVERIFY2(place >= lowest - area->viewport()->height(), qPrintable(QString::number(tab)));
         lowest = std::max(lowest, place);
     }
-    QVERIFY(lowest > 4 * area->viewport()->height());
-    QVERIFY(scrollBar(*editor)->value() > 0);
+    QVERIFY(lowest > start + 4 * area->viewport()->height());
+    QVERIFY(scrollBar(*editor)->value() > start);
 }
 
 // A line tool rebuilds the rows; the view stays where the user was.
