@@ -88,18 +88,23 @@ Medians interleaved(
     return { bench::medianMs(m), bench::medianMs(f) };
 }
 
+struct PageTimes {
+    double worst;
+    double median;
+};
+
 // Pages down to the end and back up, as the user does with Page Down and Up;
-// the longest time one page took to show.
-double worstPageMs(ScriptWidget& editor)
+// the longest and the median time one page took to show.
+PageTimes pageTimes(ScriptWidget& editor)
 {
     QScrollBar* scroll = editor.findChild<QScrollArea*>("scrollArea")->verticalScrollBar();
     scroll->setValue(0);
     bench::settle();
-    double worst = 0;
+    std::vector<double> times;
     for (int direction : { 1, -1 }) {
         for (;;) {
             const int before = scroll->value();
-            worst = std::max(worst, bench::timeMs([&] {
+            times.push_back(bench::timeMs([&] {
                 scroll->triggerAction(
                     direction > 0 ? QScrollBar::SliderPageStepAdd : QScrollBar::SliderPageStepSub);
                 bench::finishAction(editor);
@@ -109,7 +114,7 @@ double worstPageMs(ScriptWidget& editor)
                 break;
         }
     }
-    return worst;
+    return { *std::max_element(times.begin(), times.end()), bench::medianMs(times) };
 }
 
 const char* verdict(bool met)
@@ -180,8 +185,9 @@ int main(int argc, char** argv)
 
     openInEditor(editor, paths[2]);
     bench::settle();
-    const double page = worstPageMs(editor);
-    std::printf("script tab scroll, 2000 lines: worst page %.2f ms (target at most %.0f ms%s)\n", page,
-        PAGE_MS_TARGET, verdict(page <= PAGE_MS_TARGET));
+    const PageTimes page = pageTimes(editor);
+    std::printf("script tab scroll, 2000 lines: worst page %.2f ms, median %.2f ms (target at most %.0f ms "
+                "for the worst%s)\n",
+        page.worst, page.median, PAGE_MS_TARGET, verdict(page.worst <= PAGE_MS_TARGET));
     return 0;
 }

@@ -53,8 +53,7 @@ RowMeasure::RowMeasure(const QFont& font)
     }
     // The pieces are measured in the frame that would show them, in its font.
     QWidget* frame = rows[Script::LINE_DO]->statementFrame();
-    label = new QLabel(frame);
-    label->setAlignment(Qt::AlignVCenter);
+    label = new token_controls::TextPiece(QString(), frame);
     object = new TokenEditorObj(0, frame);
     host->ensurePolished();
 }

@@ -16,9 +16,10 @@ using arcanum::Script;
 namespace {
 
 constexpr int FILLER_HEIGHT = 1200;
-// Rows are made this far above and below the view at least, so that Tab
-// finds the next row's controls already there; those twice as far are kept,
-// so that scrolling back and forth does not make the same rows again.
+// Rows are made a view's height above and below the view, and at least this
+// far, once the event loop is idle: a page up or down then finds its rows
+// made, and Tab the next row's controls; those twice as far are kept, so
+// that scrolling back and forth does not make the same rows again.
 constexpr int LEAST_MARGIN = 300;
 
 } // namespace
@@ -261,7 +262,7 @@ void StatementColumn::fillNearView()
         return;
     const int view = area->verticalScrollBar()->value();
     const int height = viewport->height();
-    const int margin = std::max(height / 2, LEAST_MARGIN);
+    const int margin = std::max(height, LEAST_MARGIN);
     const int top = view - margin;
     const int bottom = view + height + margin;
     makeRows(top, bottom);

@@ -114,9 +114,7 @@ void TokensWidget::addTokenWidgets()
     int index = 0;
     for (const Script::Token& token : tokens) {
         if (token.kind == Script::TOKEN_TEXT) {
-            auto* label = new QLabel(QString::fromLatin1(token.text.c_str()), frame);
-            label->setAlignment(Qt::AlignVCenter);
-            flow->addWidget(label);
+            flow->addWidget(new token_controls::TextPiece(QString::fromLatin1(token.text.c_str()), frame));
         } else if (token.kind == Script::TOKEN_OBJ) {
             auto* editor = new TokenEditorObj(index++, frame);
             editor->setCurrentIndex(token.value);
