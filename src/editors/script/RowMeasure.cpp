@@ -38,7 +38,8 @@ private:
     QSize minimum;
 };
 
-// Shapes differ at most by these; a script holds a few hundred of them.
+// A script holds a few hundred shapes, and each width the view had adds as
+// many again; past this bound the sizes are measured anew.
 constexpr std::size_t SHAPE_CACHE_LIMIT = 100000;
 
 } // namespace

@@ -49,12 +49,19 @@ StatementColumn::~StatementColumn()
     viewport->removeEventFilter(this);
 }
 
-std::vector<StatementColumn::Place> StatementColumn::placesOf(int line) const
+void StatementColumn::addPlaces(int line)
 {
-    if (script.lines[std::size_t(line)].condition.code != 0)
-        return { { line, Script::LINE_IF, {}, nullptr }, { line, Script::LINE_THEN, {}, nullptr },
-            { line, Script::LINE_ELSE, {}, nullptr } };
-    return { { line, Script::LINE_DO, {}, nullptr } };
+    const auto add = [this, line](Script::LineType type) {
+        places.push_back({ line, type, {}, nullptr });
+        measure(places.back());
+    };
+    if (script.lines[std::size_t(line)].condition.code != 0) {
+        add(Script::LINE_IF);
+        add(Script::LINE_THEN);
+        add(Script::LINE_ELSE);
+    } else {
+        add(Script::LINE_DO);
+    }
 }
 
 void StatementColumn::measure(Place& place)
@@ -103,12 +110,9 @@ void StatementColumn::rebuild(bool readOnlyRows)
     dropRows(0, places.size(), nullptr);
     places.clear();
     plannedWidth = viewport->width();
-    for (int line = 0; line < int(script.lines.size()); ++line) {
-        for (Place& place : placesOf(line)) {
-            measure(place);
-            places.push_back(place);
-        }
-    }
+    places.reserve(script.lines.size());
+    for (int line = 0; line < int(script.lines.size()); ++line)
+        addPlaces(line);
     if (!filler) {
         filler = new QWidget(column);
         filler->show();
@@ -183,10 +187,7 @@ void StatementColumn::lineRemoved(int line, TokensWidget* asking)
 
 void StatementColumn::lineAppended()
 {
-    for (Place& place : placesOf(int(script.lines.size()) - 1)) {
-        measure(place);
-        places.push_back(place);
-    }
+    addPlaces(int(script.lines.size()) - 1);
     renumberRows();
     layOut();
 }

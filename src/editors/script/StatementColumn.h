@@ -59,7 +59,8 @@ private:
         TokensWidget* row;
     };
 
-    std::vector<Place> placesOf(int line) const;
+    // Appends the places of the line's rows, measured.
+    void addPlaces(int line);
     void measure(Place& place);
     // The index of the first place of line.
     std::size_t firstOf(int line) const;

@@ -156,6 +156,22 @@ void TestScriptWidgetView::wheelLeavesUnfocusedControlsAlone()
     QVERIFY(editor->isModified());
 }
 
+// The rows in view, as the user sees them: each where the one above it ends,
+// as wide as the column and as tall as its layout asks.
+void checkRowsTile(const ScriptWidget& editor)
+{
+    const QList<TokensWidget*> shown = rowsInView(editor);
+    QVERIFY(!shown.isEmpty());
+    const QWidget* column = child<QScrollArea>(editor, "scrollArea")->widget();
+    for (int i = 0; i < shown.size(); ++i) {
+        TokensWidget* row = shown[i];
+        if (i > 0)
+            QCOMPARE(row->geometry().top(), shown[i - 1]->geometry().bottom() + 1);
+        QCOMPARE(row->width(), column->width());
+        QCOMPARE(row->height(), std::max(row->heightForWidth(row->width()), row->minimumHeight()));
+    }
+}
+
 // Paging from the top to the end shows every row of the script once, in
 // order, numbered, each where the one before it ends and as tall as its
 // layout asks; the script is as long from the start as with every row made.
@@ -187,12 +203,8 @@ void TestScriptWidgetView::everyRowIsThereToScrollTo()
             QVERIFY(scroll->value() > lastTop);
             break;
         }
-        for (int i = 0; i < shown.size(); ++i) {
-            TokensWidget* row = shown[i];
-            if (i > 0)
-                QCOMPARE(row->geometry().top(), shown[i - 1]->geometry().bottom() + 1);
-            QCOMPARE(row->width(), column->width());
-            QCOMPARE(row->height(), std::max(row->heightForWidth(row->width()), row->minimumHeight()));
+        checkRowsTile(*editor);
+        for (TokensWidget* row : shown) {
             if (row->y() <= lastTop)
                 continue;
             lastTop = row->y();
