@@ -155,6 +155,7 @@ int main(int argc, char** argv)
     const long long before = bench::statusKiB("VmRSS:");
     const bool peakReset = bench::resetPeak();
     openInEditor(editor, paths[2]);
+    bench::settle(); // the rows made once the event loop is idle count too
     const long long peak = bench::statusKiB(peakReset ? "VmHWM:" : "VmRSS:");
     const double kibPerLine = double(peak - before) / 2000.0;
     const double kibPerRow = double(peak - before) / double(texts[2].size());
