@@ -267,9 +267,16 @@ void TestScriptWidget::statementReplacedThroughChooser()
     QVERIFY(editor);
     const Script::Line before = editor->getScript().lines[1];
 
+    const QList<TokensWidget*> shown = rows(*editor);
     answerChooser(68, true); // destroy (obj)
-    QTest::mouseDClick(rows(*editor)[2], Qt::LeftButton);
+    QTest::mouseDClick(shown[2], Qt::LeftButton);
     QCOMPARE(pendingAnswers(), 0);
+    // Only the row of the replaced statement is made anew.
+    const QList<TokensWidget*> remade = rows(*editor);
+    QCOMPARE(remade.size(), 5);
+    for (int i : { 0, 1, 3, 4 })
+        QCOMPARE(remade[i], shown[i]);
+    QVERIFY(!remade.contains(shown[2]));
 
     const Script::Line& after = editor->getScript().lines[1];
     QCOMPARE(after.thenAction.code, 68);
