@@ -5,19 +5,19 @@
 
 #include <QWidget>
 
-#include <list>
 #include <memory>
 
 namespace Ui {
 class ScriptWidget;
 }
-class RowsInView;
+class StatementColumn;
 class TokensWidget;
 
 // The Script tab: the script number, its description and buttons above a
 // scrolling column of statement rows, one per DO line and an IF, THEN and
-// ELSE row per conditional line. Edits go straight into the model; Save
-// writes it over the file it was loaded from.
+// ELSE row per conditional line. Edits go straight into the model and change
+// only the rows they concern; Save writes the model over the file it was
+// loaded from.
 class ScriptWidget : public EditorTab {
     Q_OBJECT
 
@@ -54,17 +54,11 @@ protected:
 private:
     // The one place the modified state changes; Save follows it.
     void setModified(bool value);
-    // Shows the lines again; asking is the row whose own request (a double
-    // click, a line tool) caused it, or null.
-    void rebuildRows(TokensWidget* asking);
-    void removeRows(TokensWidget* asking);
-    void addRow(const arcanum::Script::Tokens& tokens, int line, arcanum::Script::LineType type,
-        int lineCount, bool readOnly);
-    // Marks a line added, moved or deleted, and shows the lines again.
-    bool lineEdited(bool changed, TokensWidget* asking = nullptr);
+    void connectRow(TokensWidget* row);
+    bool lineAppended(bool accepted);
 
     std::unique_ptr<Ui::ScriptWidget> ui;
-    std::list<TokensWidget*> tokenWidgets;
-    RowsInView* rowsInView;
     arcanum::Script script;
+    // Declared after the model it shows, and gone before the form's widgets.
+    std::unique_ptr<StatementColumn> column;
 };

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QLabel>
+
+#include <functional>
+
 class QFont;
 
 // The parameter editors of a statement row.
@@ -18,5 +22,20 @@ public:
 
 // Font of every number-type button: the default family at 8 points.
 const QFont& buttonFont();
+
+// A size hint worked out once for all widgets of one class, style, font and
+// content: the rows of a long script show the same few texts and editors
+// over and over, and measuring each anew cost more than making it.
+QSize sharedHint(
+    const QWidget* widget, const QString& content, bool minimum, const std::function<QSize()>& measure);
+
+// A piece of a statement's text.
+class TextPiece : public QLabel {
+public:
+    TextPiece(const QString& text, QWidget* parent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+};
 
 } // namespace token_controls

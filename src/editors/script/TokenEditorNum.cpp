@@ -2,7 +2,6 @@
 
 #include "Script.h"
 
-#include <QFont>
 #include <QHBoxLayout>
 #include <QSpinBox>
 #include <QToolButton>
@@ -13,20 +12,54 @@ namespace {
 
 constexpr int VALUE_LIMIT = 2000000;
 
-} // namespace
+// Every value editor has the same range and every type button one of a few
+// texts, so their size hints are shared.
+class TypeButton : public QToolButton {
+public:
+    explicit TypeButton(QWidget* parent)
+        : QToolButton(parent)
+    {
+    }
+    QSize sizeHint() const override
+    {
+        return sharedHint(this, text(), false, [this] { return QToolButton::sizeHint(); });
+    }
+    QSize minimumSizeHint() const override
+    {
+        return sharedHint(this, text(), true, [this] { return QToolButton::minimumSizeHint(); });
+    }
+};
 
-const QFont& buttonFont()
-{
-    static const QFont font(QString(), 8);
-    return font;
-}
+class ValueSpin : public QSpinBox {
+public:
+    explicit ValueSpin(QWidget* parent)
+        : QSpinBox(parent)
+    {
+    }
+    QSize sizeHint() const override
+    {
+        return sharedHint(this, range(), false, [this] { return QSpinBox::sizeHint(); });
+    }
+    QSize minimumSizeHint() const override
+    {
+        return sharedHint(this, range(), true, [this] { return QSpinBox::minimumSizeHint(); });
+    }
+
+private:
+    QString range() const
+    {
+        return QString::number(minimum()) + QLatin1Char(',') + QString::number(maximum());
+    }
+};
+
+} // namespace
 
 TokenEditorNum::TokenEditorNum(int index, int type, int value, QWidget* parent)
     : QWidget(parent)
     , Indexed(index)
     , numType(type)
-    , typeButton(new QToolButton(this))
-    , valueSpin(new QSpinBox(this))
+    , typeButton(new TypeButton(this))
+    , valueSpin(new ValueSpin(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,9 +2,7 @@
 
 #include "RowResources.h"
 
-#include <QHash>
 #include <QStandardItemModel>
-#include <QStyle>
 
 namespace token_controls {
 
@@ -20,28 +18,16 @@ TokenEditorObj::TokenEditorObj(int index, QWidget* parent)
 
 TokenEditorObj::~TokenEditorObj() = default;
 
+// A combo box measures every one of its texts for its size hints; all object
+// editors list the same texts.
 QSize TokenEditorObj::sizeHint() const
 {
-    return sharedHint(false);
+    return sharedHint(this, QString(), false, [this] { return QComboBox::sizeHint(); });
 }
 
 QSize TokenEditorObj::minimumSizeHint() const
 {
-    return sharedHint(true);
-}
-
-// A combo box measures every one of its texts for its size hints. All object
-// editors list the same texts, so editors of the same font and style have
-// the same hints: they are measured once rather than for each editor, which
-// was most of what laying out a long script cost.
-QSize TokenEditorObj::sharedHint(bool minimum) const
-{
-    static QHash<QString, QSize> hints;
-    const QString key = style()->name() + QLatin1Char('|') + font().key() + (minimum ? "|min" : "");
-    auto hint = hints.constFind(key);
-    if (hint == hints.constEnd())
-        hint = hints.insert(key, minimum ? QComboBox::minimumSizeHint() : QComboBox::sizeHint());
-    return *hint;
+    return sharedHint(this, QString(), true, [this] { return QComboBox::minimumSizeHint(); });
 }
 
 } // namespace token_controls

@@ -14,9 +14,6 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-
-private:
-    QSize sharedHint(bool minimum) const;
 };
 
 } // namespace token_controls

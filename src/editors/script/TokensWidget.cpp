@@ -45,32 +45,58 @@ TokensWidget::~TokensWidget() = default;
 void TokensWidget::setTokens(Script::Tokens newTokens, int line, Script::LineType type, int lineCount)
 {
     tokens = std::move(newTokens);
-    lineIndex = line;
     lineType = type;
     showLabels();
     if (type == Script::LINE_DO || type == Script::LINE_IF)
-        addLineTools(lineCount);
+        addLineTools();
+    setLine(line, lineCount);
     ui->labelLine->setMinimumWidth(LINE_LABEL_WIDTH);
     addTokenWidgets();
 }
 
-void TokensWidget::showLabels()
+void TokensWidget::setLine(int line, int lineCount)
 {
+    lineIndex = line;
     const bool firstRow = lineType == Script::LINE_DO || lineType == Script::LINE_IF;
     if (firstRow)
         ui->labelLine->setText(QString::number(lineIndex));
     else
         ui->labelLine->clear();
+    if (lineTools) {
+        lineTools->buttonUp()->setEnabled(lineIndex != 0);
+        lineTools->buttonDown()->setEnabled(lineIndex < lineCount - 1);
+    }
+}
+
+QWidget* TokensWidget::statementFrame() const
+{
+    return ui->frame;
+}
+
+void TokensWidget::layOutWith(const std::vector<QLayoutItem*>& items)
+{
+    QLayout* flow = ui->frame->layout();
+    while (QLayoutItem* old = flow->takeAt(0))
+        delete old;
+    for (QLayoutItem* item : items)
+        flow->addItem(item);
+    // From the frame up, as showing a real row does.
+    flow->invalidate();
+    flow->activate();
+    layout()->invalidate();
+    layout()->activate();
+}
+
+void TokensWidget::showLabels()
+{
     ui->labelIf->setVisible(lineType == Script::LINE_IF);
     ui->labelThen->setVisible(lineType == Script::LINE_THEN);
     ui->labelElse->setVisible(lineType == Script::LINE_ELSE);
 }
 
-void TokensWidget::addLineTools(int lineCount)
+void TokensWidget::addLineTools()
 {
     lineTools = new LineToolsWidget(this);
-    lineTools->buttonUp()->setEnabled(lineIndex != 0);
-    lineTools->buttonDown()->setEnabled(lineIndex < lineCount - 1);
     // Acting on press, not release, like the editor's DO and IF buttons.
     connect(lineTools->buttonUp(), &QToolButton::pressed, this, &TokensWidget::onLineUp);
     connect(lineTools->buttonDelete(), &QToolButton::pressed, this, &TokensWidget::onLineDelete);
@@ -88,9 +114,7 @@ void TokensWidget::addTokenWidgets()
     int index = 0;
     for (const Script::Token& token : tokens) {
         if (token.kind == Script::TOKEN_TEXT) {
-            auto* label = new QLabel(QString::fromLatin1(token.text.c_str()), frame);
-            label->setAlignment(Qt::AlignVCenter);
-            flow->addWidget(label);
+            flow->addWidget(new token_controls::TextPiece(QString::fromLatin1(token.text.c_str()), frame));
         } else if (token.kind == Script::TOKEN_OBJ) {
             auto* editor = new TokenEditorObj(index++, frame);
             editor->setCurrentIndex(token.value);

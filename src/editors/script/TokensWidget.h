@@ -5,11 +5,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TokensWidget;
 }
 class LineToolsWidget;
+class QLayoutItem;
 namespace token_controls {
 class Indexed;
 class TokenEditorNum;
@@ -28,6 +30,14 @@ public:
 
     // Fills the row once; lineCount is the number of lines in the script.
     void setTokens(arcanum::Script::Tokens tokens, int line, arcanum::Script::LineType type, int lineCount);
+    // The row's line moved to another index, or the script's length changed:
+    // the line number and which way the line can move follow.
+    void setLine(int line, int lineCount);
+    // How a row is measured before its editors are made: the frame that
+    // shows the statement (its pieces take its font), and the row laid out
+    // anew with plain layout items (taken over) in place of the pieces.
+    QWidget* statementFrame() const;
+    void layOutWith(const std::vector<QLayoutItem*>& items);
 
     int getLine() const { return lineIndex; }
     arcanum::Script::LineType getlineType() const { return lineType; }
@@ -57,7 +67,7 @@ protected:
 
 private:
     void showLabels();
-    void addLineTools(int lineCount);
+    void addLineTools();
     void addTokenWidgets();
     // The token edited by the parameter editor with this index.
     arcanum::Script::Token* parameter(int index);

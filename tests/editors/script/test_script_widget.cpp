@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 using arcanum::Script;
 using namespace testsupport;
@@ -44,10 +45,14 @@ Script sampleScript()
     return script;
 }
 
+// The rows top to bottom, as the user sees them.
 QList<TokensWidget*> rows(const ScriptWidget& editor)
 {
     flushDeletes();
-    return editor.findChildren<TokensWidget*>();
+    QList<TokensWidget*> found = editor.findChildren<TokensWidget*>();
+    std::stable_sort(found.begin(), found.end(),
+        [](const TokensWidget* a, const TokensWidget* b) { return a->y() < b->y(); });
+    return found;
 }
 
 // Everything in the scrolling column: the rows and the filler.
@@ -98,6 +103,7 @@ private slots:
     void cancelledChooserStillRebuilds();
     void lineTools();
     void rowsDeletedLaterFromTheEventLoop();
+    void movedLineKeepsItsRows();
     void deleteOnlyLineLeavesFiller();
     void appendLines();
     void descriptionBox();
@@ -261,9 +267,16 @@ void TestScriptWidget::statementReplacedThroughChooser()
     QVERIFY(editor);
     const Script::Line before = editor->getScript().lines[1];
 
+    const QList<TokensWidget*> shown = rows(*editor);
     answerChooser(68, true); // destroy (obj)
-    QTest::mouseDClick(rows(*editor)[2], Qt::LeftButton);
+    QTest::mouseDClick(shown[2], Qt::LeftButton);
     QCOMPARE(pendingAnswers(), 0);
+    // Only the row of the replaced statement is made anew.
+    const QList<TokensWidget*> remade = rows(*editor);
+    QCOMPARE(remade.size(), 5);
+    for (int i : { 0, 1, 3, 4 })
+        QCOMPARE(remade[i], shown[i]);
+    QVERIFY(!remade.contains(shown[2]));
 
     const Script::Line& after = editor->getScript().lines[1];
     QCOMPARE(after.thenAction.code, 68);
@@ -332,17 +345,39 @@ void TestScriptWidget::rowsDeletedLaterFromTheEventLoop()
     auto editor = editableSample();
     QVERIFY(editor);
     QPointer<TokensWidget> row = rows(*editor)[1];
+    QPointer<QToolButton> remove = row->getLineTools()->buttonDelete();
+
+    // The press deletes the line from inside the row's own signal; the row
+    // and its button must outlive that, and the release that follows.
+    QTest::mousePress(remove, Qt::LeftButton);
+    QVERIFY(row && remove);
+    QVERIFY(row->isHidden());
+    QTest::mouseRelease(remove, Qt::LeftButton);
+    flushDeletes();
+    QVERIFY(!row && !remove);
+    QCOMPARE(editor->getScript().lines[1].thenAction.code, 19);
+    QCOMPARE(lineLabels(*editor), (QStringList { "0", "1" }));
+}
+
+// A line moved keeps the rows it had; they show its new number, and the line
+// tools follow it to the first line.
+void TestScriptWidget::movedLineKeepsItsRows()
+{
+    auto editor = editableSample();
+    QVERIFY(editor);
+    const QList<TokensWidget*> before = rows(*editor);
+    QPointer<TokensWidget> row = before[1];
     QPointer<QToolButton> up = row->getLineTools()->buttonUp();
 
-    // The press rebuilds the rows from inside the row's own signal; the row
-    // and its button must outlive that, and the release that follows.
-    QTest::mousePress(up, Qt::LeftButton);
-    QVERIFY(row && up);
-    QVERIFY(row->isHidden());
-    QTest::mouseRelease(up, Qt::LeftButton);
-    flushDeletes();
-    QVERIFY(!row && !up);
+    QTest::mouseClick(up, Qt::LeftButton);
     QCOMPARE(editor->getScript().lines[0].condition.code, 2);
+    const QList<TokensWidget*> after = rows(*editor);
+    QCOMPARE(after, (QList<TokensWidget*> { before[1], before[2], before[3], before[0], before[4] }));
+    QCOMPARE(lineLabels(*editor), (QStringList { "0", "", "", "1", "2" }));
+    QVERIFY(!up->isEnabled());
+    QVERIFY(before[0]->getLineTools()->buttonUp()->isEnabled());
+    QCOMPARE(row->getLine(), 0);
+    QCOMPARE(after[1]->getLine(), 0);
 }
 
 void TestScriptWidget::deleteOnlyLineLeavesFiller()

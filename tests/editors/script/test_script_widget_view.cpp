@@ -1,6 +1,7 @@
 // The Script tab on screen: the mouse wheel over a row's controls, and a long
-// script that shows its rows as they come near the view yet lays out and
-// scrolls as it would with every row shown.
+// script whose rows are made as they come near the view yet every one of
+// them is there to scroll to, in its place, and edits at its end change
+// exactly what they should.
 #include "LineToolsWidget.h"
 #include "Script.h"
 #include "ScriptWidget.h"
@@ -13,13 +14,17 @@
 #include "WidgetLookup.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 using arcanum::Script;
 using namespace testsupport;
@@ -42,10 +47,32 @@ Script longScript(int lineCount)
     return script;
 }
 
+// The rows made, top to bottom.
 QList<TokensWidget*> rows(const ScriptWidget& editor)
 {
     flushDeletes();
-    return editor.findChildren<TokensWidget*>();
+    QList<TokensWidget*> found = editor.findChildren<TokensWidget*>();
+    std::stable_sort(found.begin(), found.end(),
+        [](const TokensWidget* a, const TokensWidget* b) { return a->y() < b->y(); });
+    return found;
+}
+
+QString labelOf(const TokensWidget* row)
+{
+    return row->findChild<QLabel*>("labelLine")->text();
+}
+
+// The rows the user sees in the view now, top to bottom.
+QList<TokensWidget*> rowsInView(const ScriptWidget& editor)
+{
+    const QWidget* viewport = child<QScrollArea>(editor, "scrollArea")->viewport();
+    QList<TokensWidget*> seen;
+    for (TokensWidget* row : rows(editor)) {
+        const QRect place(row->mapTo(viewport, QPoint()), row->size());
+        if (row->isVisible() && place.intersects(viewport->rect()))
+            seen << row;
+    }
+    return seen;
 }
 
 QScrollBar* scrollBar(const ScriptWidget& editor)
@@ -84,9 +111,10 @@ private:
 private slots:
     void init() { testsupport::failOnUnexpectedWarnings(); }
     void wheelLeavesUnfocusedControlsAlone();
-    void longScriptLaysOutAsWithEveryRowShown();
-    void rowsNearTheViewAreShown();
+    void everyRowIsThereToScrollTo();
+    void viewIsAlwaysFilled();
     void lineToolKeepsThePlaceInTheScript();
+    void editsAtTheEndChangeOnlyWhatTheyConcern();
 };
 
 // A wheel turn over a row's number or object editor that the user has not
@@ -128,89 +156,125 @@ void TestScriptWidgetView::wheelLeavesUnfocusedControlsAlone()
     QVERIFY(editor->isModified());
 }
 
-// Rows far from the view are shown only when they come near it, yet every
-// row has the place it would have with all shown, so the script is as long
-// and scrolls as far.
-void TestScriptWidgetView::longScriptLaysOutAsWithEveryRowShown()
+// The rows in view, as the user sees them: each where the one above it ends,
+// as wide as the column and as tall as its layout asks.
+void checkRowsTile(const ScriptWidget& editor)
 {
-    QVERIFY(longScript(400).save(dir.filePath("00062.scr")));
-    auto onScreen = shownEditor(dir.filePath("00062.scr"));
-    QVERIFY(onScreen);
-
-    // The same script loaded while the tab is hidden shows every row at once.
-    ScriptWidget whole;
-    QVERIFY(whole.loadScript(dir.filePath("00062.scr")));
-    child<QCheckBox>(whole, "checkReadOnly")->setChecked(false);
-    whole.resize(900, 500);
-    whole.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&whole));
-    settle();
-
-    const QList<TokensWidget*> lazy = rows(*onScreen);
-    const QList<TokensWidget*> all = rows(whole);
-    QCOMPARE(lazy.size(), all.size());
-    QVERIFY(!lazy.back()->isVisible());
-    QVERIFY(all.back()->isVisible());
-    QCOMPARE(scrollBar(*onScreen)->maximum(), scrollBar(whole)->maximum());
-    for (int i = 0; i < lazy.size(); ++i)
-        QCOMPARE(lazy[i]->geometry(), all[i]->geometry());
-
-    // Scrolled to the last row, it shows, in the same place.
-    scrollBar(*onScreen)->setValue(lazy.back()->geometry().top());
-    settle();
-    QVERIFY(lazy.back()->isVisible());
-    QCOMPARE(scrollBar(*onScreen)->maximum(), scrollBar(whole)->maximum());
-    for (int i = 0; i < lazy.size(); ++i)
-        QCOMPARE(lazy[i]->geometry(), all[i]->geometry());
+    const QList<TokensWidget*> shown = rowsInView(editor);
+    QVERIFY(!shown.isEmpty());
+    const QWidget* column = child<QScrollArea>(editor, "scrollArea")->widget();
+    for (int i = 0; i < shown.size(); ++i) {
+        TokensWidget* row = shown[i];
+        if (i > 0)
+            QCOMPARE(row->geometry().top(), shown[i - 1]->geometry().bottom() + 1);
+        QCOMPARE(row->width(), column->width());
+        QCOMPARE(row->height(), std::max(row->heightForWidth(row->width()), row->minimumHeight()));
+    }
 }
 
-// Every row in view, and those within a view's height of it, are shown:
-// nothing blank scrolls into sight, and Tab reaches the next row's controls.
-void TestScriptWidgetView::rowsNearTheViewAreShown()
+// Paging from the top to the end shows every row of the script once, in
+// order, numbered, each where the one before it ends and as tall as its
+// layout asks; the script is as long from the start as with every row made.
+void TestScriptWidgetView::everyRowIsThereToScrollTo()
+{
+    Script script = longScript(400);
+    QVERIFY(script.save(dir.filePath("00062.scr")));
+    auto editor = shownEditor(dir.filePath("00062.scr"));
+    QVERIFY(editor);
+    QScrollBar* scroll = scrollBar(*editor);
+    QWidget* column = child<QScrollArea>(*editor, "scrollArea")->widget();
+    const int maximum = scroll->maximum();
+    QVERIFY(maximum > 0);
+
+    QStringList expected;
+    for (int i = 0; i < int(script.lines.size()); ++i) {
+        if (script.lines[std::size_t(i)].condition.code != 0)
+            expected << QString("%1 IF").arg(i) << "THEN"
+                     << "ELSE";
+        else
+            expected << QString("%1 DO").arg(i);
+    }
+    const QStringList typeNames = { "DO", "IF", "THEN", "ELSE" };
+    QStringList seen;
+    int lastTop = -1;
+    for (;;) {
+        const QList<TokensWidget*> shown = rowsInView(*editor);
+        if (shown.isEmpty()) { // only the filler in view, past the last row
+            QVERIFY(scroll->value() > lastTop);
+            break;
+        }
+        checkRowsTile(*editor);
+        for (TokensWidget* row : shown) {
+            if (row->y() <= lastTop)
+                continue;
+            lastTop = row->y();
+            const QString type = typeNames[row->getlineType()];
+            seen << (labelOf(row).isEmpty() ? type : labelOf(row) + " " + type);
+        }
+        QCOMPARE(scroll->maximum(), maximum);
+        const int before = scroll->value();
+        QTest::keyClick(scroll, Qt::Key_PageDown);
+        settle();
+        if (scroll->value() == before)
+            break;
+    }
+    QCOMPARE(seen, expected);
+    // The filler after the last row, as tall as a screen, ends the column.
+    const TokensWidget* last = rows(*editor).back();
+    QCOMPARE(last->getLine(), 399);
+    QCOMPARE(column->height(), last->geometry().bottom() + 1 + 1200);
+}
+
+// Wherever the view is, it is covered by rows up to the last; Tab goes from
+// control to control down the script, the view following.
+void TestScriptWidgetView::viewIsAlwaysFilled()
 {
     QVERIFY(longScript(400).save(dir.filePath("00063.scr")));
     auto editor = shownEditor(dir.filePath("00063.scr"));
     QVERIFY(editor);
     auto* area = child<QScrollArea>(*editor, "scrollArea");
+    const int end = area->widget()->height() - 1200;
 
-    const int lastRow = rows(*editor).back()->geometry().top();
-    for (int value : { 0, lastRow / 3, lastRow - 10, lastRow }) {
+    for (int value : { 0, end / 3, end - 10, scrollBar(*editor)->maximum(), end / 2 }) {
         scrollBar(*editor)->setValue(value);
         settle();
-        const int top = value - area->viewport()->height();
-        const int bottom = value + 2 * area->viewport()->height();
-        int shown = 0;
-        for (TokensWidget* row : rows(*editor)) {
-            const QRect place = row->geometry();
-            if (place.bottom() >= top && place.top() <= bottom) {
-                QVERIFY2(row->isVisible(),
-                    qPrintable(QString("line %1 at %2").arg(row->getLine()).arg(place.y())));
-                ++shown;
-            }
+        const int bottom = std::min(value + area->viewport()->height(), end);
+        int covered = value;
+        for (TokensWidget* row : rowsInView(*editor)) {
+            QVERIFY2(row->y() <= covered, qPrintable(QString("gap above line %1").arg(row->getLine())));
+            covered = std::max(covered, row->geometry().bottom() + 1);
         }
-        QVERIFY(shown > 0);
+        QVERIFY2(
+            covered >= bottom, qPrintable(QString("%1 of %2 at %3").arg(covered).arg(bottom).arg(value)));
     }
 
-    // Tab goes from control to control down the script, the view following,
-    // as far as the rows go.
-    scrollBar(*editor)->setValue(0);
-    settle();
-    auto* first = area->widget()->findChild<QSpinBox*>();
+    // Rows made after others below them, as when the user scrolled to the
+    // end first, still come in order.
+    const int start = end / 2 - area->viewport()->height();
+    for (int value : { end / 2, start }) {
+        scrollBar(*editor)->setValue(value);
+        settle();
+    }
+    QSpinBox* first = nullptr;
+    for (TokensWidget* row : rowsInView(*editor))
+        first = first ? first : row->findChild<QSpinBox*>();
     QVERIFY(first && first->isVisible());
     first->setFocus();
-    int lowest = 0;
+    int lowest = start;
     for (int tab = 0; tab < 300; ++tab) {
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus && area->widget()->isAncestorOf(focus));
         QTest::keyClick(focus, Qt::Key_Tab);
-        QCoreApplication::sendPostedEvents();
+        settle();
         QWidget* next = QApplication::focusWidget();
         QVERIFY2(next && area->widget()->isAncestorOf(next) && next->isVisible(),
             qPrintable(QString::number(tab)));
-        lowest = std::max(lowest, next->mapTo(area->widget(), QPoint()).y());
+        const int place = next->mapTo(area->widget(), QPoint()).y();
+        QVERIFY2(place >= lowest - area->viewport()->height(), qPrintable(QString::number(tab)));
+        lowest = std::max(lowest, place);
     }
-    QVERIFY(lowest > 4 * area->viewport()->height());
-    QVERIFY(scrollBar(*editor)->value() > 0);
+    QVERIFY(lowest > start + 4 * area->viewport()->height());
+    QVERIFY(scrollBar(*editor)->value() > start);
 }
 
 // A line tool rebuilds the rows; the view stays where the user was.
@@ -237,6 +301,102 @@ void TestScriptWidgetView::lineToolKeepsThePlaceInTheScript()
     for (TokensWidget* row : rows(*editor))
         if (row->getLine() == line)
             QVERIFY(row->isVisible());
+}
+
+// Scrolled to the end of a long script, the user types a number into the
+// last line, moves that line up and deletes a line above it, then saves: the
+// rows of the lines left alone keep their widgets and texts, the others show
+// their new numbers, and the file changes in exactly those bytes.
+void TestScriptWidgetView::editsAtTheEndChangeOnlyWhatTheyConcern()
+{
+    Script script = longScript(400);
+    Script::Statement& print = script.lines[399].thenAction; // a DO line
+    print.code = 24; // print line (num) with a message class of (num)
+    print.paramTypes = { 3, 3 };
+    print.paramValues = { 5, 6 };
+    const QString path = dir.filePath("00065.scr");
+    QVERIFY(script.save(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+    auto editor = shownEditor(path);
+    QVERIFY(editor);
+
+    // To the end, then back up past the filler until the last line shows.
+    QTest::keyClick(scrollBar(*editor), Qt::Key_End);
+    settle();
+    while (rowsInView(*editor).isEmpty() || rowsInView(*editor).back()->getLine() != 399) {
+        QTest::keyClick(scrollBar(*editor), Qt::Key_PageUp);
+        settle();
+    }
+    while (rowsInView(*editor).size() < 8) {
+        QTest::keyClick(scrollBar(*editor), Qt::Key_Up);
+        settle();
+    }
+    struct Seen {
+        QPointer<TokensWidget> row;
+        int line;
+        QString label;
+        QString text;
+    };
+    QList<Seen> before;
+    for (TokensWidget* row : rowsInView(*editor))
+        before << Seen { row, row->getLine(), labelOf(row), statementText(row) };
+    QVERIFY(before.size() > 5);
+    QCOMPARE(before.back().line, 399);
+    QVERIFY(before.front().line < 396);
+    TokensWidget* last = before.back().row;
+
+    QSpinBox* number = editorsIn<token_controls::TokenEditorNum>(last).value(0)->valueSpin;
+    QTest::mouseClick(number, Qt::LeftButton);
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(number, "77");
+    QTest::keyClick(number, Qt::Key_Enter);
+    QTest::mouseClick(last->getLineTools()->buttonUp(), Qt::LeftButton);
+    settle();
+    TokensWidget* doomed = nullptr;
+    for (TokensWidget* row : rowsInView(*editor))
+        doomed = row->getLine() == 396 && row->getLineTools() ? row : doomed;
+    QVERIFY(doomed);
+    QTest::mouseClick(doomed->getLineTools()->buttonDelete(), Qt::LeftButton);
+    settle();
+
+    for (const Seen& seen : before) {
+        if (seen.line == 396) {
+            QVERIFY(!seen.row); // its rows are gone
+            continue;
+        }
+        QVERIFY2(seen.row, qPrintable(QString("a row of line %1 was made anew").arg(seen.line)));
+        const int now = seen.line < 396 ? seen.line : seen.line == 398 ? 398 : seen.line == 399 ? 397 : 396;
+        QCOMPARE(seen.row->getLine(), now);
+        QCOMPARE(labelOf(seen.row), seen.label.isEmpty() ? QString() : QString::number(now));
+        QCOMPARE(statementText(seen.row), seen.text);
+    }
+    QCOMPARE(number->value(), 77);
+    QVERIFY(last->getLineTools()->buttonDown()->isEnabled());
+    QStringList labels;
+    for (TokensWidget* row : rowsInView(*editor))
+        if (!labelOf(row).isEmpty())
+            labels << labelOf(row);
+    QCOMPARE(labels.back(), QString("398"));
+    QCOMPARE(labels.mid(labels.size() - 3), (QStringList { "396", "397", "398" }));
+
+    answerMessageBox(QMessageBox::Yes);
+    QTest::mouseClick(child<QPushButton>(*editor, "buttonSave"), Qt::LeftButton);
+    QCOMPARE(pendingAnswers(), 0);
+    QVERIFY(!editor->isModified());
+
+    // Records 396 to 399 were A B C D; now they are B D' C, D' holding 77.
+    const auto record = [&original](int line) { return original.mid(64 + 132 * line, 132); };
+    QByteArray edited = record(399);
+    const qint32 typed = 77;
+    edited.replace(44 + 12, 4, reinterpret_cast<const char*>(&typed), 4);
+    QByteArray expected = original.left(64 + 132 * 396) + record(397) + edited + record(398);
+    const qint32 count = 399;
+    expected.replace(52, 4, reinterpret_cast<const char*>(&count), 4);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), expected);
 }
 
 QTEST_MAIN(TestScriptWidgetView)
