@@ -1,6 +1,6 @@
 #include "BenchRatio.h"
 #include "Proto.h"
-#include "WholeFile.h"
+#include "QtFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -89,19 +89,18 @@ int main()
         for (std::size_t i = 0; i < inputs.size(); ++i)
             std::ofstream(outputs[i], std::ios::binary) << readAll(inputs[i]);
     };
-    // The same copy through the whole-file read and save that the model uses:
-    // what the model costs beyond them.
+    // The same copy through a temporary file renamed over the target, as a
+    // save must: what the model costs beyond a safe copy.
     const auto safeCopy = [&] {
         QByteArray bytes;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
-            if (!arcanum::readWholeFile(QFile::decodeName(QByteArray::fromStdString(inputs[i])),
-                    arcanum::MAX_PROTO_FILE_SIZE, bytes)
-                || !arcanum::saveWholeFile(QFile::decodeName(QByteArray::fromStdString(outputs[i])), bytes))
+            if (!bench::qtRead(QFile::decodeName(QByteArray::fromStdString(inputs[i])), bytes)
+                || !bench::qtSave(QFile::decodeName(QByteArray::fromStdString(outputs[i])), bytes))
                 std::abort();
         }
     };
-    bench::ratio("proto load+save of 5000 prototypes vs copying them through the whole-file read and save",
-        loadAndSave, safeCopy, 1.5);
+    bench::ratio("proto load+save of 5000 prototypes vs copying them safely with Qt alone", loadAndSave,
+        safeCopy, 1.5);
     bench::ratio("proto load+save of 5000 prototypes vs copying them in place", loadAndSave, plainCopy, 0);
     return 0;
 }

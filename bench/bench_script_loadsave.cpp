@@ -1,9 +1,8 @@
 // Load and save of a 20 000-line script against the floor of reading and
-// writing the same bytes without parsing them, both through the same
-// whole-file read and temporary-file save.
+// writing the same bytes with Qt alone, without parsing them.
 #include "BenchRatio.h"
+#include "QtFile.h"
 #include "Script.h"
-#include "WholeFile.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -38,8 +37,7 @@ int main(int argc, char** argv)
         },
         [&] {
             QByteArray bytes;
-            if (!arcanum::readWholeFile(source, arcanum::MAX_SCRIPT_FILE_SIZE, bytes)
-                || !arcanum::saveWholeFile(target, bytes))
+            if (!bench::qtRead(source, bytes) || !bench::qtSave(target, bytes))
                 std::abort();
         },
         1.5, 21);
