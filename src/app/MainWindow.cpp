@@ -88,11 +88,9 @@ MainWindow::MainWindow(QWidget* parent)
         [this](const QModelIndex& item) { return listedFile(arcanum::PROTO_DIR, item); },
         [this](const QString& path) { protoWidget->loadProto(QFile::encodeName(path).toStdString()); });
 
+    // The status bar shows what the current tab says of its file.
     for (EditorTab* editor : editors())
-        connect(editor, &EditorTab::notice, this, [this, editor] {
-            if (ui->tabWidget->currentWidget()->isAncestorOf(editor))
-                showCurrentNotice();
-        });
+        connect(editor, &EditorTab::notice, this, &MainWindow::showCurrentNotice);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MainWindow::showCurrentNotice);
 }
 
