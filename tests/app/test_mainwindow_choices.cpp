@@ -74,6 +74,7 @@ private slots:
     void oneQuestionPerChoice_data();
     void oneQuestionPerChoice();
     void newBaseDirectoryKeepsEveryTab();
+    void focusAloneOpensNothing();
 };
 
 void TestMainWindowChoices::initTestCase()
@@ -129,7 +130,7 @@ Picker TestMainWindowChoices::pickerFor(MainWindow& window, const QString& name)
         picker.first = files->index(folderPath + "/beetle.art");
         picker.second = files->index(folderPath + "/coin.art");
         // Down goes from the first to the second once the model has sorted them.
-        while (files->rowCount(folder) < 2 || picker.first.row() != 0 || picker.second.row() != 1)
+        for (int wait = 0; wait < 500 && (picker.first.row() != 0 || picker.second.row() != 1); ++wait)
             QTest::qWait(10);
         picker.tab = editor;
         picker.activates = true;
@@ -290,6 +291,22 @@ void TestMainWindowChoices::newBaseDirectoryKeepsEveryTab()
     QVERIFY(!scripts->currentIndex().isValid());
     QCOMPARE(pickers[0].shown(), shown[0]);
     QCOMPARE(window.findChild<ScriptWidget*>()->getScript().fileName, gameA + "/data/scr/00001.scr");
+}
+
+// Tabbing into a list makes its first item current, but highlights nothing
+// and chooses nothing.
+void TestMainWindowChoices::focusAloneOpensNothing()
+{
+    useAsBaseDir(gameA);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* scripts = child<QListWidget>(window, "listScripts");
+    scripts->setFocus(Qt::TabFocusReason);
+    QVERIFY(scripts->hasFocus());
+    QCOMPARE(scripts->currentRow(), 0);
+    QCOMPARE(highlighted(scripts), QModelIndexList());
+    QCOMPARE(child<QLabel>(*window.findChild<ScriptWidget*>(), "labelHeader")->text(), QString("No script"));
 }
 
 QTEST_MAIN(TestMainWindowChoices)
