@@ -100,7 +100,7 @@ int main()
     QTemporaryDir dir;
     const QString path = dir.filePath("large.art");
     const std::string name = QFile::encodeName(path).toStdString();
-    const arcanum::Artfile runLength = buildSprite(true);
+    arcanum::Artfile runLength = buildSprite(true);
     if (!runLength.save(path))
         return 1;
 

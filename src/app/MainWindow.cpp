@@ -7,6 +7,7 @@
 #include "DialogOptions.h"
 #include "DialogueEditWidget.h"
 #include "EmbeddedImages.h"
+#include "FilePicker.h"
 #include "GuiSettings.h"
 #include "MesWidget.h"
 #include "ProtoWidget.h"
@@ -15,7 +16,6 @@
 
 #include <QCloseEvent>
 #include <QFileSystemModel>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -41,20 +41,6 @@ const MesGroup MES_GROUPS[] = {
     { DLG_ITEM, arcanum::DLG_DIR, &arcanum::Manager::dlgFiles },
 };
 
-// Puts a list's selection back on the named file, or on none when the list no
-// longer holds it, without reporting the change as a new choice.
-void reselect(QListWidget* list, const QString& name)
-{
-    const QSignalBlocker quiet(list);
-    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-    if (found.isEmpty()) {
-        list->setCurrentItem(nullptr);
-        list->clearSelection();
-    } else {
-        list->setCurrentItem(found.first());
-    }
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -70,21 +56,48 @@ MainWindow::MainWindow(QWidget* parent)
     scriptWidget = new ScriptWidget;
     scriptWidget->setMinimumHeight(280);
     ui->scriptsRightLayout->addWidget(scriptWidget);
+    scriptPicker = std::make_unique<FilePicker>(
+        ui->listScripts, scriptWidget,
+        [this](const QModelIndex& item) { return listedFile(arcanum::SCRIPTS_DIR, item); },
+        [this](const QString& path) { scriptWidget->loadScript(path); });
 
     // Filling the lists selects nothing, so no editor loads a file at start.
     updateFileList();
 
     mesWidget = new MesWidget(nullptr, QCoreApplication::translate("MesWidget", "UTF-8"));
     ui->mesLayout->addWidget(mesWidget);
-    connect(
-        mesWidget, &MesWidget::notice, this, [this](const QString& text) { keepNotice(mesWidget, text); });
+    mesPicker = std::make_unique<FilePicker>(
+        ui->treeMes, mesWidget, [this](const QModelIndex& item) { return messageFile(item); },
+        [this](const QString& path) { mesWidget->loadMes(path); });
 
     // The dialogue editor opens and saves its files itself.
     dialogueWidget = new DialogueEditWidget;
     ui->verticalLayout_9->addWidget(dialogueWidget);
-    connect(dialogueWidget, &DialogueEditWidget::notice, this,
-        [this](const QString& text) { keepNotice(dialogueWidget, text); });
 
+    createArtTree();
+    artWidget = new ArtWidget;
+    ui->artLayout->addWidget(artWidget);
+    artPicker = std::make_unique<FilePicker>(
+        ui->artTree, artWidget, [this](const QModelIndex& item) { return spriteFile(item); },
+        [this](const QString& path) { artWidget->loadArt(QFile::encodeName(path).toStdString()); });
+
+    protoWidget = new ProtoWidget;
+    ui->protoLayout->addWidget(protoWidget);
+    protoPicker = std::make_unique<FilePicker>(
+        ui->protoList, protoWidget,
+        [this](const QModelIndex& item) { return listedFile(arcanum::PROTO_DIR, item); },
+        [this](const QString& path) { protoWidget->loadProto(QFile::encodeName(path).toStdString()); });
+
+    // The status bar shows what the current tab says of its file.
+    for (EditorTab* editor : editors())
+        connect(editor, &EditorTab::notice, this, &MainWindow::showCurrentNotice);
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MainWindow::showCurrentNotice);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createArtTree()
+{
     // The art tree shows file names only.
     class ArtModel : public QFileSystemModel {
     public:
@@ -100,18 +113,11 @@ MainWindow::MainWindow(QWidget* parent)
     artModel->sort(0);
     ui->artTree->setModel(artModel);
     ui->artTree->setRootIndex(artModel->index(artRoot));
-
-    artWidget = new ArtWidget;
-    ui->artLayout->addWidget(artWidget);
-
-    protoWidget = new ProtoWidget;
-    ui->protoLayout->addWidget(protoWidget);
-
-    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MainWindow::showCurrentNotice);
 }
 
-MainWindow::~MainWindow() = default;
-
+// Clearing takes the highlight away with the old items, which chooses
+// nothing: every tab keeps its file and its edits, and the next choice in a
+// list is made among the new folder's files.
 void MainWindow::updateFileList()
 {
     ui->listScripts->clear();
@@ -162,45 +168,31 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool MainWindow::mayReplaceEdits(bool editorModified)
+QList<EditorTab*> MainWindow::editors() const
 {
-    return !editorModified
-        || yesNoDlg(tr("Load new file?"), tr("You have unsaved changes. Really load a new file?"));
-}
-
-void MainWindow::keepNotice(const QWidget* editor, const QString& text)
-{
-    notices.insert(editor, text);
-    showCurrentNotice();
-}
-
-void MainWindow::showCurrentNotice()
-{
-    const QWidget* page = ui->tabWidget->currentWidget();
-    for (auto it = notices.cbegin(); it != notices.cend(); ++it) {
-        if (page->isAncestorOf(it.key())) {
-            ui->statusBar->showMessage(it.value());
-            return;
-        }
-    }
-    ui->statusBar->clearMessage();
+    QList<EditorTab*> found;
+    for (int i = 0; i < ui->tabWidget->count(); ++i)
+        found << ui->tabWidget->widget(i)->findChild<EditorTab*>();
+    return found;
 }
 
 QStringList MainWindow::tabsWithEdits() const
 {
-    const std::pair<const QWidget*, bool> editors[] = {
-        { scriptWidget, scriptWidget->isModified() },
-        { mesWidget, mesWidget->isModified() },
-        { dialogueWidget, dialogueWidget->isModified() },
-        { artWidget, artWidget->isModified() },
-        { protoWidget, protoWidget->isModified() },
-    };
+    const QList<EditorTab*> tabEditors = editors();
     QStringList names;
-    for (int i = 0; i < ui->tabWidget->count(); ++i)
-        for (const auto& [editor, modified] : editors)
-            if (modified && ui->tabWidget->widget(i)->isAncestorOf(editor))
-                names << ui->tabWidget->tabText(i);
+    for (int i = 0; i < tabEditors.size(); ++i)
+        if (tabEditors[i]->isModified())
+            names << ui->tabWidget->tabText(i);
     return names;
+}
+
+void MainWindow::showCurrentNotice()
+{
+    const QString text = editors().value(ui->tabWidget->currentIndex())->noticeText();
+    if (text.isEmpty())
+        ui->statusBar->clearMessage();
+    else
+        ui->statusBar->showMessage(text);
 }
 
 void MainWindow::on_actionAbout_triggered()
@@ -209,67 +201,52 @@ void MainWindow::on_actionAbout_triggered()
     about.exec();
 }
 
-void MainWindow::on_listScripts_itemSelectionChanged()
+QString MainWindow::listedFile(const QString& folder, const QModelIndex& item) const
 {
-    const QListWidgetItem* current = ui->listScripts->currentItem();
-    if (!current)
-        return;
-    if (!mayReplaceEdits(scriptWidget->isModified())) {
-        reselect(ui->listScripts, shownScript);
-        return;
-    }
-    shownScript = current->text();
-    scriptWidget->loadScript(manager.getBaseDirPath() + "/" + arcanum::SCRIPTS_DIR + shownScript);
+    return manager.getBaseDirPath() + "/" + folder + item.data().toString();
 }
 
-void MainWindow::on_treeMes_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
+// Only file items name a file: they have a group above them and nothing below.
+QString MainWindow::messageFile(const QModelIndex& item) const
 {
-    // Only file items load: they have a group above them and nothing below.
-    if (!current || !current->parent() || current->childCount() > 0)
-        return;
-    if (!mayReplaceEdits(mesWidget->isModified())) {
-        const QSignalBlocker quiet(ui->treeMes);
-        ui->treeMes->setCurrentItem(previous);
-        return;
-    }
-    const QString groupText = current->parent()->text(0);
-    for (const MesGroup& group : MES_GROUPS) {
-        if (groupText == group.text) {
-            mesWidget->loadMes(manager.getBaseDirPath() + "/" + group.folder + current->text(0));
-            return;
-        }
-    }
+    if (!item.parent().isValid() || ui->treeMes->model()->hasChildren(item))
+        return QString();
+    const QString groupText = item.parent().data().toString();
+    for (const MesGroup& group : MES_GROUPS)
+        if (groupText == group.text)
+            return manager.getBaseDirPath() + "/" + group.folder + item.data().toString();
+    return QString();
+}
+
+QString MainWindow::spriteFile(const QModelIndex& item) const
+{
+    auto* model = qobject_cast<QFileSystemModel*>(ui->artTree->model());
+    if (!model)
+        return QString();
+    const QFileInfo info = model->fileInfo(item);
+    if (info.isDir() || info.suffix().toUpper() != QLatin1String("ART"))
+        return QString();
+    // The model spells paths below the file system's root with a doubled
+    // first slash, which the user would see in messages.
+    return QDir::cleanPath(info.filePath());
+}
+
+void MainWindow::on_listScripts_itemSelectionChanged()
+{
+    scriptPicker->chooseHighlighted();
+}
+
+void MainWindow::on_treeMes_itemSelectionChanged()
+{
+    mesPicker->chooseHighlighted();
 }
 
 void MainWindow::on_artTree_activated(QModelIndex index)
 {
-    auto* model = qobject_cast<QFileSystemModel*>(ui->artTree->model());
-    if (!model)
-        return;
-    const QFileInfo info = model->fileInfo(index);
-    if (info.isDir() || info.suffix().toUpper() != QLatin1String("ART"))
-        return;
-    if (!mayReplaceEdits(artWidget->isModified())) {
-        const QModelIndex shown = shownSprite.isEmpty() ? QModelIndex() : model->index(shownSprite);
-        ui->artTree->setCurrentIndex(shown);
-        return;
-    }
-    // The model spells paths below the file system's root with a doubled
-    // first slash, which the user would see in messages.
-    shownSprite = QDir::cleanPath(info.filePath());
-    artWidget->loadArt(QFile::encodeName(shownSprite).toStdString());
+    artPicker->choose(index);
 }
 
 void MainWindow::on_protoList_itemSelectionChanged()
 {
-    const QListWidgetItem* current = ui->protoList->currentItem();
-    if (!current)
-        return;
-    if (!mayReplaceEdits(protoWidget->isModified())) {
-        reselect(ui->protoList, shownProto);
-        return;
-    }
-    shownProto = current->text();
-    const QString path = manager.getBaseDirPath() + "/" + arcanum::PROTO_DIR + shownProto;
-    protoWidget->loadProto(QFile::encodeName(path).toStdString());
+    protoPicker->chooseHighlighted();
 }

@@ -2,7 +2,6 @@
 
 #include "Manager.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QStringList>
@@ -13,7 +12,8 @@ namespace Ui {
 class MainWindowClass;
 }
 class QCloseEvent;
-class QTreeWidgetItem;
+class EditorTab;
+class FilePicker;
 class ScriptWidget;
 class MesWidget;
 class DialogueEditWidget;
@@ -46,18 +46,20 @@ private slots:
     void on_actionExit_triggered();
     void on_actionAbout_triggered();
     void on_listScripts_itemSelectionChanged();
-    void on_treeMes_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void on_treeMes_itemSelectionChanged();
     void on_artTree_activated(QModelIndex index);
     void on_protoList_itemSelectionChanged();
 
 private:
-    // True when the editor holds no edits or the user agrees to lose them.
-    bool mayReplaceEdits(bool editorModified);
+    void createArtTree();
+    // The editor of each tab, in the order of the tabs.
+    QList<EditorTab*> editors() const;
     QStringList tabsWithEdits() const;
-    // What an editor says of the file it just opened stays with its tab and
-    // shows in the status bar while that tab is the current one.
-    void keepNotice(const QWidget* editor, const QString& text);
+    // What the current tab says of its file shows in the status bar.
     void showCurrentNotice();
+    QString listedFile(const QString& folder, const QModelIndex& item) const;
+    QString messageFile(const QModelIndex& item) const;
+    QString spriteFile(const QModelIndex& item) const;
 
     std::unique_ptr<Ui::MainWindowClass> ui;
     // Each editor belongs to the tab page whose layout holds it.
@@ -66,11 +68,9 @@ private:
     DialogueEditWidget* dialogueWidget = nullptr;
     ArtWidget* artWidget = nullptr;
     ProtoWidget* protoWidget = nullptr;
-    // The files the list-fed editors hold, so that a choice the user takes
-    // back can put the selection where it was.
-    QString shownScript;
-    QString shownProto;
-    QString shownSprite;
-    QHash<const QWidget*, QString> notices;
+    std::unique_ptr<FilePicker> scriptPicker;
+    std::unique_ptr<FilePicker> mesPicker;
+    std::unique_ptr<FilePicker> artPicker;
+    std::unique_ptr<FilePicker> protoPicker;
     arcanum::Manager manager;
 };

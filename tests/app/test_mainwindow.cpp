@@ -1,6 +1,7 @@
 #include "DialogAbout.h"
 #include "DialogOptions.h"
 #include "DialogueEditWidget.h"
+#include "GameFolder.h"
 #include "MainWindow.h"
 #include "MesWidget.h"
 #include "ModalAnswer.h"
@@ -31,22 +32,7 @@
 
 namespace {
 
-// Lays out a small game directory holding the given files (paths below it).
-void makeGame(const QString& root, const QStringList& files)
-{
-    for (const QString& file : files) {
-        QVERIFY(QDir(root).mkpath(QFileInfo(file).path()));
-        QVERIFY(testsupport::writeFile(root + "/" + file, QByteArray()));
-    }
-}
-
-QStringList listed(const QListWidget* list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
-}
+using namespace gamefolder;
 
 QStringList group(const QTreeWidget* tree, int index)
 {
@@ -55,36 +41,6 @@ QStringList group(const QTreeWidget* tree, int index)
     for (int i = 0; i < top->childCount(); ++i)
         names << top->child(i)->text(0);
     return names;
-}
-
-void clickButton(QDialog* dialog, QDialogButtonBox::StandardButton which)
-{
-    dialog->findChild<QDialogButtonBox*>("buttonBox")->button(which)->click();
-}
-
-// Opens Configure and runs steps inside the options dialog.
-void configure(MainWindow& window, const std::function<void(QDialog*)>& steps)
-{
-    testsupport::answerNextModal([steps](QWidget* modal) { steps(qobject_cast<QDialog*>(modal)); });
-    window.findChild<QAction*>("actionConfigure")->trigger();
-    QCOMPARE(testsupport::pendingAnswers(), 0);
-}
-
-const QString DISCARD_QUESTION = QStringLiteral("You have unsaved changes. Really load a new file?");
-
-// A game folder holding two sample files of each kind the lists show.
-QString makeSampleGame(const QString& root)
-{
-    const QString sample = QStringLiteral(TOMEWICK_SAMPLE_DIR "/data/");
-    const QStringList files = { "scr/00001.scr", "scr/00002.scr", "mes/sample_messages.mes",
-        "mes/sample_names.mes", "proto/006101 - Weapon.pro", "proto/008040 - Armor.pro" };
-    for (const QString& file : files) {
-        QDir(root).mkpath("data/" + QFileInfo(file).path());
-        QFile::copy(sample + file, root + "/data/" + file);
-    }
-    QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
-        .setValue(QStringLiteral("Directories/BaseDir"), root);
-    return root;
 }
 
 // Runs action while a question is answered with button; the question must be

@@ -25,6 +25,7 @@ private slots:
     void init() { testsupport::failOnUnexpectedWarnings(); }
     void initTestCase();
     void damagedPrototypesAreNamedInOneBox();
+    void copySavedWithoutExtensionIsListed();
 };
 
 void TestMainWindowProto::initTestCase()
@@ -88,6 +89,25 @@ void TestMainWindowProto::damagedPrototypesAreNamedInOneBox()
 
     list->setCurrentRow(0);
     QCOMPARE(type->text(), QStringLiteral("Weapon"));
+}
+
+// A copy saved under a name typed without an extension gets .pro, so that
+// the list shows it next time it is filled.
+void TestMainWindowProto::copySavedWithoutExtensionIsListed()
+{
+    {
+        MainWindow window;
+        window.findChild<QListWidget*>("protoList")->setCurrentRow(0);
+        auto* saveAs = window.findChild<QWidget*>("tabProto")->findChild<QPushButton*>("buttonSaveAs");
+        testsupport::answerFileDialog(protoDir + "005031_copy");
+        saveAs->click();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+    }
+    MainWindow window;
+    auto* list = window.findChild<QListWidget*>("protoList");
+    QCOMPARE(list->findItems("005031_copy.pro", Qt::MatchExactly).size(), 1);
+    QVERIFY(!QFile::exists(protoDir + "005031_copy"));
+    QFile::remove(protoDir + "005031_copy.pro");
 }
 
 QTEST_MAIN(TestMainWindowProto)

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -34,10 +35,11 @@ constexpr ExportTarget EXPORT_TARGETS[] = {
 };
 
 // Writes the picture in one format to path, replacing an earlier export only
-// once the new one is whole; on failure error holds one line with the reason.
+// once the new one is whole; on failure error holds one line with the reason,
+// naming the whole path tried, as the working folder is nowhere in sight.
 bool exportAs(const QImage& picture, const ExportTarget& target, QString& error)
 {
-    const QString path = QString::fromLatin1(target.path);
+    const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(target.path));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -3,11 +3,11 @@
 
 #include "ArtEditorWidget.h"
 #include "ArtHeaderWidget.h"
+#include "SaveQuestions.h"
 #include "WheelGuard.h"
 
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
 
 ArtWidget::ArtWidget(QWidget* parent)
@@ -44,6 +44,7 @@ void ArtWidget::loadArt(const std::string& path)
     const bool loaded = artfile.load(path, &problem);
     if (!loaded)
         artfile = arcanum::Artfile();
+    loadedFile = loaded ? QFile::decodeName(path.c_str()) : QString();
     // A refused file leaves the tab as it is before the first load.
     headerWidget->setArtfile(loaded ? &artfile : nullptr);
     editorWidget->setArtfile(loaded ? &artfile : nullptr);
@@ -71,18 +72,22 @@ void ArtWidget::updateControls()
 
 void ArtWidget::on_buttonSave_clicked()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save"), QStringLiteral("."), tr("Arcanum Art files (*.art);;All files (*.*)"));
+    const QString path = chooseSavePath(this, tr("Save"), loadedFile,
+        tr("Arcanum Art files (*.art);;All files (*.*)"), QStringLiteral("art"));
     if (path.isEmpty())
         return;
     std::string problem;
-    if (artfile.save(path, &problem)) {
+    const arcanum::SaveStatus status = saveAsking(
+        path, [&](arcanum::SaveConsent consent) { return artfile.save(path, consent, &problem); });
+    if (status == arcanum::SaveStatus::Saved) {
         setModified(false);
         return;
     }
-    // The edits stay, still marked as not saved.
-    QMessageBox::warning(
-        this, tr("Save"), tr("Cannot save the sprite to %1.\n%2").arg(path, QString::fromStdString(problem)));
+    // The edits stay, still marked as not saved; a question answered No
+    // needs no word.
+    if (status == arcanum::SaveStatus::Failed)
+        QMessageBox::warning(this, tr("Save"),
+            tr("Cannot save the sprite to %1.\n%2").arg(path, QString::fromStdString(problem)));
 }
 
 void ArtWidget::selectionChanged(uint paletteIndex, uint imageIndex, uint frameIndex)

@@ -48,4 +48,6 @@ private:
     ArtHeaderWidget* headerWidget = nullptr;
     ArtEditorWidget* editorWidget = nullptr;
     arcanum::Artfile artfile;
+    // The file the sprite was loaded from, where Save As starts.
+    QString loadedFile;
 };

@@ -1,7 +1,7 @@
 #include "DialogEditPalette.h"
 #include "ui_DialogEditPalette.h"
 
-#include "PaletteFile.h"
+#include "SaveQuestions.h"
 
 #include <QClipboard>
 #include <QColorDialog>
@@ -153,14 +153,18 @@ void DialogEditPalette::on_buttonPaste_clicked()
 
 void DialogEditPalette::on_buttonSave_clicked()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Palette"), QString(), paletteFilter());
+    const QString path = chooseSavePath(
+        this, tr("Save Palette"), paletteFile.fileName(), paletteFilter(), QStringLiteral("vxp"));
     if (path.isEmpty())
         return;
-    // The user would otherwise take a failed save for a saved palette.
-    QString error;
-    if (!saveToFile(path, &error))
-        QMessageBox::warning(
-            this, tr("Save Palette"), tr("Cannot save the palette to %1.\n%2").arg(path, error));
+    // The user would otherwise take a failed save for a saved palette; a
+    // question answered No needs no word.
+    std::string problem;
+    const arcanum::SaveStatus status = saveAsking(path,
+        [&](arcanum::SaveConsent consent) { return paletteFile.save(path, palette, consent, &problem); });
+    if (status == arcanum::SaveStatus::Failed)
+        QMessageBox::warning(this, tr("Save Palette"),
+            tr("Cannot save the palette to %1.\n%2").arg(path, QString::fromStdString(problem)));
 }
 
 void DialogEditPalette::on_buttonLoad_clicked()
@@ -188,14 +192,18 @@ void DialogEditPalette::on_buttonCancel_clicked()
     done(QDialog::Rejected);
 }
 
-bool DialogEditPalette::saveToFile(const QString& path, QString* error) const
+bool DialogEditPalette::saveToFile(const QString& path, QString* error)
 {
     std::string problem;
-    return passOn(arcanum::savePaletteFile(path, palette, &problem), problem, error);
+    const arcanum::SaveStatus status = paletteFile.save(path, palette, {}, &problem);
+    // With no one to ask, a save held back is a failure like any other.
+    if (status == arcanum::SaveStatus::ChangedOnDisk || status == arcanum::SaveStatus::FolderTakesNoNewFiles)
+        report(problem);
+    return passOn(status == arcanum::SaveStatus::Saved, problem, error);
 }
 
 bool DialogEditPalette::loadFromFile(const QString& path, QString* error)
 {
     std::string problem;
-    return passOn(arcanum::loadPaletteFile(path, palette, &problem), problem, error);
+    return passOn(paletteFile.load(path, palette, &problem), problem, error);
 }

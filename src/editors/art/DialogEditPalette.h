@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Artfile.h"
+#include "PaletteFile.h"
 
 #include <QDialog>
 #include <QImage>
@@ -26,8 +27,10 @@ public:
     const arcanum::Artfile::Palette& getPalette() const { return palette; }
 
     // A .vxp file; on failure error (when given) holds one line with the
-    // reason. A file shorter than a palette replaces the entries it holds.
-    bool saveToFile(const QString& path, QString* error = nullptr) const;
+    // reason. A file shorter than a palette replaces the entries it holds;
+    // one holding no whole entry is refused. Without anyone to ask, a save
+    // over a file changed on disk since it was read, or in place, fails.
+    bool saveToFile(const QString& path, QString* error = nullptr);
     bool loadFromFile(const QString& path, QString* error = nullptr);
 
 protected:
@@ -54,4 +57,5 @@ private:
     std::unique_ptr<Ui::DialogEditPalette> ui;
     arcanum::Artfile::Palette palette {};
     QImage preview;
+    arcanum::PaletteFile paletteFile;
 };

@@ -4,11 +4,12 @@
 #include "HexWidget.h"
 #include "ProtoDamagesWidget.h"
 #include "ProtoScriptsWidget.h"
+#include "SaveQuestions.h"
 #include "WheelGuard.h"
 
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScopedValueRollback>
 
@@ -206,20 +207,27 @@ void ProtoWidget::subEditorEdited(const QWidget* editor)
     setEdits(Edits::Unsaved);
 }
 
-// A failed save keeps the edits and the state of the form as they were.
-bool ProtoWidget::saveTo(const std::string& path)
+// A failed save keeps the edits and the state of the form as they were; so
+// does a question about the file on disk answered No, which needs no word.
+bool ProtoWidget::saveTo(const QString& path)
 {
+    const std::string file = QFile::encodeName(path).toStdString();
     std::string problem;
-    if (proto.save(path, &problem) != 0)
-        return true;
-    warn(tr("Save Proto"), tr("The prototype could not be saved to %1.").arg(QFile::decodeName(path.c_str())),
-        problem);
-    return false;
+    const arcanum::SaveStatus status
+        = saveAsking(path, [&](arcanum::SaveConsent consent) { return proto.save(file, consent, &problem); });
+    if (status == arcanum::SaveStatus::Failed)
+        warn(tr("Save Proto"), tr("The prototype could not be saved to %1.").arg(path), problem);
+    return status == arcanum::SaveStatus::Saved;
+}
+
+QString ProtoWidget::loadedFile() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(proto.fileName));
 }
 
 bool ProtoWidget::saveProto()
 {
-    return saveTo(proto.fileName);
+    return saveTo(loadedFile());
 }
 
 // Save stays enabled after a save, and saving again collects and writes
@@ -239,14 +247,16 @@ void ProtoWidget::on_buttonSaveAs_clicked()
     if (!proto.isLoaded())
         return;
     const QString FILE_FILTER = tr("Arcanum Proto (*.pro)");
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Proto"), QString(), FILE_FILTER);
-    if (path.isNull())
+    const QString path
+        = chooseSavePath(this, tr("Save Proto"), loadedFile(), FILE_FILTER, QStringLiteral("pro"));
+    if (path.isEmpty())
         return;
     // The copy holds the edits, the loaded file does not: what the form holds
-    // against that file stays as it was.
+    // against that file stays as it was, unless the copy went over it.
     if (edits != Edits::None)
         collectData();
-    saveTo(QFile::encodeName(path).toStdString());
+    if (saveTo(path) && QFileInfo(path).absoluteFilePath() == QFileInfo(loadedFile()).absoluteFilePath())
+        setEdits(Edits::Saved);
 }
 
 // Every control of the shown groups reports its change the same way.

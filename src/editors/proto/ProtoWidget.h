@@ -171,8 +171,11 @@ private:
     void subEditorEdited(const QWidget* editor);
     // The one place the edit state changes; it refreshes the buttons.
     void setEdits(Edits state);
+    // The file loaded, as the user sees its name.
+    QString loadedFile() const;
+    // Each true when the file was written.
     bool saveProto();
-    bool saveTo(const std::string& path);
+    bool saveTo(const QString& path);
     void warn(const QString& title, const QString& text, const std::string& diagnostic);
 
     std::unique_ptr<Ui::ProtoWidget> ui;

@@ -188,9 +188,13 @@ bool Artfile::load(std::string path, std::string* error)
 {
     QByteArray bytes;
     QString refusal;
-    if (!readWholeFile(QFile::decodeName(path.c_str()), MAX_ART_FILE_SIZE, bytes, &refusal))
+    FileStamp stamp;
+    if (!readWholeFile(QFile::decodeName(path.c_str()), MAX_ART_FILE_SIZE, bytes, &refusal, &stamp))
         return fail(error, refusal.toStdString());
-    return read(std::move(bytes), path, error);
+    if (!read(std::move(bytes), path, error))
+        return false;
+    onDisk = stamp;
+    return true;
 }
 
 bool Artfile::read(QByteArray bytes, const std::string& origin, std::string* error)
@@ -288,21 +292,43 @@ QByteArray Artfile::toBytes() const
     return bytes;
 }
 
-bool Artfile::save(const QString& path, std::string* error) const
+bool Artfile::save(const QString& path, std::string* error)
 {
-    if (images.empty())
-        return fail(error, "Cannot save: Artfile is empty.");
+    std::string line;
+    const SaveStatus status = save(path, SaveConsent(), &line);
+    // With no one to ask, a save held back is a failure like any other.
+    if (status == SaveStatus::ChangedOnDisk || status == SaveStatus::FolderTakesNoNewFiles)
+        return fail(error, line);
+    if (error)
+        *error = line;
+    return status == SaveStatus::Saved;
+}
+
+SaveStatus Artfile::save(const QString& path, SaveConsent consent, std::string* error)
+{
+    if (images.empty()) {
+        fail(error, "Cannot save: Artfile is empty.");
+        return SaveStatus::Failed;
+    }
     const std::string mismatch = frameSizeMismatch();
-    if (!mismatch.empty())
-        return fail(error, mismatch);
+    if (!mismatch.empty()) {
+        fail(error, mismatch);
+        return SaveStatus::Failed;
+    }
     QString reason;
+    SaveStatus status = SaveStatus::Failed;
     try {
-        if (saveWholeFile(path, toBytes(), &reason))
-            return true;
+        status = saveGameFile(path, toBytes(), onDisk, consent, &reason);
     } catch (const std::exception& exception) {
         reason = QStringLiteral("Cannot save %1: %2").arg(path, QString::fromLocal8Bit(exception.what()));
     }
-    return fail(error, reason.toStdString());
+    // A save held back for a question is the caller's to report, should the
+    // answer be No.
+    if (status == SaveStatus::Failed)
+        fail(error, reason.toStdString());
+    else if (status != SaveStatus::Saved && error)
+        *error = reason.toStdString();
+    return status;
 }
 
 // A frame whose size word disagrees with its pixels would shift every later
@@ -464,6 +490,7 @@ bool Artfile::deleteFrame(std::uint32_t frameIndex)
 
 void Artfile::clear()
 {
+    onDisk = {};
     images.clear();
     trailing = PixelBuffer();
     paletteCount = 1;

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "PixelBuffer.h"
+#include "WholeFile.h"
 
 #include <array>
 #include <cstdint>
@@ -62,7 +63,12 @@ public:
     // Builds every byte first, then replaces the file through a temporary one
     // beside it; a failed save leaves the old file as it was and error (when
     // given) holds the one line printed, with the reason.
-    bool save(const QString& path, std::string* error = nullptr) const;
+    bool save(const QString& path, std::string* error = nullptr);
+    // The same, held back without the user's consent when the loaded file
+    // changed on disk since it was loaded or saved, or can only be written
+    // in place; error then holds the line without printing it. A copy saved
+    // elsewhere leaves what is known of the loaded file as it was.
+    SaveStatus save(const QString& path, SaveConsent consent, std::string* error);
     // The bytes that save writes.
     QByteArray toBytes() const;
 
@@ -117,6 +123,8 @@ private:
     std::vector<std::vector<Image>> images;
     // Whatever follows the last frame's pixels, written back unchanged.
     PixelBuffer trailing;
+    // The loaded file as it was read or last saved.
+    FileStamp onDisk;
 };
 
 } // namespace arcanum

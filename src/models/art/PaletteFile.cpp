@@ -38,22 +38,30 @@ QByteArray paletteFileBytes(const Artfile::Palette& palette)
     return QByteArray(reinterpret_cast<const char*>(palette.data()), qsizetype(PALETTE_FILE_BYTES));
 }
 
-bool loadPaletteFile(const QString& path, Artfile::Palette& palette, std::string* error)
+bool PaletteFile::load(const QString& path, Artfile::Palette& palette, std::string* error)
 {
     QByteArray bytes;
     QString refusal;
-    if (!readWholeFile(path, MAX_PALETTE_FILE_SIZE, bytes, &refusal))
+    FileStamp stamp;
+    if (!readWholeFile(path, MAX_PALETTE_FILE_SIZE, bytes, &refusal, &stamp))
         return fail(error, refusal);
-    readPaletteBytes(bytes, palette);
+    // Nothing taken would look like a palette loaded unchanged.
+    if (readPaletteBytes(bytes, palette) == 0)
+        return fail(error, QStringLiteral("Cannot load %1: it holds no palette entry").arg(path));
+    onDisk = stamp;
     return true;
 }
 
-bool savePaletteFile(const QString& path, const Artfile::Palette& palette, std::string* error)
+SaveStatus PaletteFile::save(
+    const QString& path, const Artfile::Palette& palette, SaveConsent consent, std::string* error)
 {
     QString reason;
-    if (!saveWholeFile(path, paletteFileBytes(palette), &reason))
-        return fail(error, reason);
-    return true;
+    const SaveStatus status = saveGameFile(path, paletteFileBytes(palette), onDisk, consent, &reason);
+    if (status == SaveStatus::Failed)
+        fail(error, reason);
+    else if (status != SaveStatus::Saved && error)
+        *error = reason.toStdString();
+    return status;
 }
 
 } // namespace arcanum

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Artfile.h"
+#include "WholeFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,12 +26,26 @@ std::size_t readPaletteBytes(const QByteArray& bytes, Artfile::Palette& palette)
 // The bytes of a palette file holding every entry.
 QByteArray paletteFileBytes(const Artfile::Palette& palette);
 
-// Reads the file at path into palette as readPaletteBytes does. A file that
-// cannot be read changes nothing; error (when given) holds the line printed.
-bool loadPaletteFile(const QString& path, Artfile::Palette& palette, std::string* error = nullptr);
+// One .vxp file of the palette dialog: what the editor knew of the file it
+// read, or first wrote, when it did, so that a save over that file can tell
+// whether another program changed it since.
+class PaletteFile {
+public:
+    // Reads the file at path into palette as readPaletteBytes does. A file
+    // that cannot be read, or holds no whole entry, changes nothing; error
+    // (when given) holds the line printed.
+    bool load(const QString& path, Artfile::Palette& palette, std::string* error = nullptr);
+    // Replaces the file at path, or leaves it as it was; on failure error
+    // (when given) holds the line printed, with the reason. Held back without
+    // the user's consent when the file read changed on disk since, or can
+    // only be written in place; error then holds the reason, unprinted.
+    SaveStatus save(const QString& path, const Artfile::Palette& palette, SaveConsent consent = {},
+        std::string* error = nullptr);
+    // The file read, or first written; empty before either.
+    const QString& fileName() const { return onDisk.path; }
 
-// Replaces the file at path, or leaves it as it was; error (when given) holds
-// the line printed, with the reason.
-bool savePaletteFile(const QString& path, const Artfile::Palette& palette, std::string* error = nullptr);
+private:
+    FileStamp onDisk;
+};
 
 } // namespace arcanum

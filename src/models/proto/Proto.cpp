@@ -26,11 +26,17 @@ int Proto::report(const std::string& line, std::string* diagnostic) const
 int Proto::load(const std::string& path, std::string* diagnostic)
 {
     clear();
-    ibytestream in;
-    std::string reason;
-    if (!in.open(path, &reason))
-        return report("Proto::load() failed: " + reason, diagnostic);
-    return read(in, path, diagnostic);
+    QByteArray bytes;
+    QString reason;
+    FileStamp stamp;
+    if (!readWholeFile(
+            QFile::decodeName(QByteArray::fromStdString(path)), MAX_PROTO_FILE_SIZE, bytes, &reason, &stamp))
+        return report("Proto::load() failed: " + QFile::encodeName(reason).toStdString(), diagnostic);
+    ibytestream in(bytes.toStdString());
+    const int result = read(in, path, diagnostic);
+    if (!fileName.empty())
+        onDisk = stamp;
+    return result;
 }
 
 int Proto::read(ibytestream& in, const std::string& name, std::string* diagnostic)
@@ -77,25 +83,48 @@ int Proto::write(obytestream& out) const
     return 1;
 }
 
-int Proto::save(const std::string& path, std::string* diagnostic) const
+int Proto::save(const std::string& path, std::string* diagnostic)
+{
+    std::string line;
+    const SaveStatus status = save(path, SaveConsent(), &line);
+    // With no one to ask, a save held back is a failure like any other.
+    if (status == SaveStatus::ChangedOnDisk || status == SaveStatus::FolderTakesNoNewFiles)
+        report(line, nullptr);
+    if (diagnostic)
+        *diagnostic = line;
+    return status == SaveStatus::Saved ? 1 : 0;
+}
+
+SaveStatus Proto::save(const std::string& path, SaveConsent consent, std::string* diagnostic)
 {
     if (diagnostic)
         diagnostic->clear();
-    if (!data)
-        return report("Proto::save() failed: no prototype body to write to " + path, diagnostic);
+    if (!data) {
+        report("Proto::save() failed: no prototype body to write to " + path, diagnostic);
+        return SaveStatus::Failed;
+    }
     obytestream out;
-    if (write(out) == 0)
-        return report("Proto::save() failed: " + out.refusalReason() + " for " + path, diagnostic);
+    if (write(out) == 0) {
+        report("Proto::save() failed: " + out.refusalReason() + " for " + path, diagnostic);
+        return SaveStatus::Failed;
+    }
     QString error;
-    if (!saveWholeFile(QFile::decodeName(QByteArray::fromStdString(path)),
-            QByteArray::fromStdString(out.bytes()), &error))
-        return report("Proto::save() failed: " + QFile::encodeName(error).toStdString(), diagnostic);
-    return 1;
+    const SaveStatus status = saveGameFile(QFile::decodeName(QByteArray::fromStdString(path)),
+        QByteArray::fromStdString(out.bytes()), onDisk, consent, &error);
+    const std::string line = "Proto::save() failed: " + QFile::encodeName(error).toStdString();
+    // A save held back for a question is the caller's to report, should the
+    // answer be No.
+    if (status == SaveStatus::Failed)
+        report(line, diagnostic);
+    else if (status != SaveStatus::Saved && diagnostic)
+        *diagnostic = line;
+    return status;
 }
 
 void Proto::clear()
 {
     fileName.clear();
+    onDisk = {};
     data.reset();
     trailing.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ByteStream.h"
+#include "WholeFile.h"
 
 #include <array>
 #include <cstdint>
@@ -99,7 +100,12 @@ public:
     // Builds the whole file first, then replaces the old one through a
     // temporary file, so a failed save leaves it as it was. 1 on success, 0
     // on failure, with the diagnostic line as for load; fileName is kept.
-    int save(const std::string& path, std::string* diagnostic = nullptr) const;
+    int save(const std::string& path, std::string* diagnostic = nullptr);
+    // The same, held back without the user's consent when the loaded file
+    // changed on disk since it was loaded or saved, or can only be written
+    // in place. A copy saved elsewhere leaves what is known of the loaded
+    // file as it was.
+    SaveStatus save(const std::string& path, SaveConsent consent, std::string* diagnostic);
     // The whole file into memory; 0 when there is no body or a record cannot
     // be written consistently.
     int write(obytestream& out) const;
@@ -145,6 +151,8 @@ public:
 
 private:
     static std::unique_ptr<Data> createBody(ItemType type);
+    // The loaded file as it was read or last saved.
+    FileStamp onDisk;
     // Writes the line to diagnostics and to the caller's diagnostic; 0.
     int report(const std::string& line, std::string* diagnostic) const;
 };

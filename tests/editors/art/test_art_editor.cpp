@@ -303,8 +303,11 @@ private slots:
             const QStringList lines = text.split('\n');
             QCOMPARE(lines.size(), 5);
             QCOMPARE(lines[0], QString("Could not export every format:"));
+            // The whole path: the working folder is nowhere in sight.
             for (int i = 0; i < 4; ++i) {
-                QCOMPARE(lines[i + 1], "Cannot save data/Tomewick.export." + suffixes[i] + ": " + reason);
+                QCOMPARE(lines[i + 1],
+                    "Cannot save " + QDir(work).canonicalPath() + "/data/Tomewick.export." + suffixes[i]
+                        + ": " + reason);
             }
         }
         for (const QString& suffix : suffixes) {

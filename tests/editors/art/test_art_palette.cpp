@@ -1,5 +1,6 @@
 #include "DialogEditPalette.h"
 #include "ModalAnswer.h"
+#include "Mounts.h"
 #include "SpriteBytes.h"
 #include "StdoutCapture.h"
 #include "TestFiles.h"
@@ -7,6 +8,8 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -130,7 +133,6 @@ private slots:
         QTest::addRow("longer") << other + "tail" << 256;
         QTest::addRow("400 bytes") << other.left(400) << 100;
         QTest::addRow("401 bytes") << other.left(401) << 100;
-        QTest::addRow("empty") << QByteArray() << 0;
     }
     void loadReplacesTheEntriesTheFileHolds()
     {
@@ -151,8 +153,8 @@ private slots:
         QCOMPARE(open.preview().pixelColor(3, 1).rgb(), 0xFF000000u | expected[7]);
     }
 
-    // A palette file that cannot be read is named in a box with the reason,
-    // and the palette stays.
+    // A palette file that cannot be read, or holds no whole entry, is named
+    // in a box with the reason, and the palette stays.
     void refusedLoadIsReported_data()
     {
         QTest::addColumn<QString>("kind");
@@ -161,6 +163,10 @@ private slots:
                                  << "Cannot open %1: No such file or directory";
         QTest::addRow("folder") << "folder"
                                 << "Cannot read %1: it is a folder";
+        QTest::addRow("empty") << "empty"
+                               << "Cannot load %1: it holds no palette entry";
+        QTest::addRow("three bytes") << "three bytes"
+                                     << "Cannot load %1: it holds no palette entry";
     }
     void refusedLoadIsReported()
     {
@@ -169,6 +175,8 @@ private slots:
         const QString path = folder.filePath(kind + ".vxp");
         if (kind == "folder")
             QVERIFY(QDir().mkpath(path));
+        if (kind == "empty" || kind == "three bytes")
+            QVERIFY(writeFile(path, bytesOf(paletteOf(3)).left(kind == "empty" ? 0 : 3)));
         OpenDialog open(0);
         testsupport::answerFileDialog(path);
         testsupport::answerMessageBox(QMessageBox::Ok);
@@ -219,12 +227,92 @@ private slots:
         open.button("buttonSave")->click();
         QCOMPARE(testsupport::pendingAnswers(), 0);
         const QString reason = blocker.isEmpty() ? "No such file or directory" : "Not a directory";
-        QCOMPARE(testsupport::lastMessageBoxText(),
-            "Cannot save the palette to " + path + ".\nCannot save " + path + ": " + reason);
-        QCOMPARE(out.text(), testsupport::lastMessageBoxText().section('\n', 1) + "\n");
-        QVERIFY(!QFile::exists(path));
+        // The chooser itself may place a name in a missing folder below the
+        // folder it shows; either way the save fails and says so.
+        const QString text = testsupport::lastMessageBoxText();
+        const QString named
+            = text.section('\n', 0, 0).mid(QString("Cannot save the palette to ").size()).chopped(1);
+        QVERIFY2(named.endsWith(path.mid(blocker.isEmpty() ? folder.path().size() : 0)), qPrintable(text));
+        QCOMPARE(text, "Cannot save the palette to " + named + ".\nCannot save " + named + ": " + reason);
+        QCOMPARE(out.text(), text.section('\n', 1) + "\n");
+        QVERIFY(!QFile::exists(named));
         if (!blocker.isEmpty())
             QCOMPARE(readFile(folder.filePath(blocker)), QByteArray("old"));
+    }
+
+    // Save starts at the palette file read and gives a name typed without
+    // one the extension.
+    void saveStartsAtThePaletteFileAndAddsTheExtension()
+    {
+        const QString path = folder.filePath("start.vxp");
+        QVERIFY(writeFile(path, bytesOf(paletteOf(1))));
+        OpenDialog open(0);
+        testsupport::answerFileDialog(path);
+        open.button("buttonLoad")->click();
+        QString shownFolder, shownName;
+        testsupport::answerNextModal([&](QWidget* modal) {
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(chooser);
+            shownFolder = chooser->directory().absolutePath();
+            shownName = QFileInfo(chooser->selectedFiles().value(0)).fileName();
+            chooser->selectFile(folder.filePath("start_copy"));
+            static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
+        });
+        open.button("buttonSave")->click();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(shownFolder, folder.path());
+        QCOMPARE(shownName, QString("start.vxp"));
+        QVERIFY(!QFile::exists(folder.filePath("start_copy")));
+        QCOMPARE(readFile(folder.filePath("start_copy.vxp")), bytesOf(paletteOf(1)));
+    }
+
+    // Save over the palette file read asks when another program changed it
+    // since, or when its folder takes no new file: Yes writes, No keeps the
+    // file and the dialog's palette.
+    void saveOverThePaletteFileAsks_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        for (const char* where : { "changed on disk", "read-only folder" }) {
+            QTest::addRow("%s, Yes", where) << where << QMessageBox::Yes;
+            QTest::addRow("%s, No", where) << where << QMessageBox::No;
+        }
+    }
+    void saveOverThePaletteFileAsks()
+    {
+        QFETCH(QString, where);
+        QFETCH(QMessageBox::StandardButton, answer);
+        const QByteArray original = bytesOf(paletteOf(1));
+        std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
+        QString path = folder.filePath("watched.vxp");
+        QString question = path + " changed on disk since it was opened. Overwrite it?";
+        if (where == "read-only folder") {
+            readOnly = std::make_unique<testsupport::ReadOnlyFolder>("watched.vxp", original);
+            TOMEWICK_REQUIRE_MOUNT(*readOnly);
+            path = readOnly->filePath();
+            question = "The folder " + readOnly->folder()
+                + " does not take new files, so watched.vxp can only be overwritten in place, and an "
+                  "interrupted write can leave it incomplete. Overwrite it in place?";
+        } else {
+            QVERIFY(writeFile(path, original));
+        }
+        OpenDialog open(0);
+        testsupport::answerFileDialog(path);
+        open.button("buttonLoad")->click();
+        testsupport::answerColorDialog(QColor(0x12, 0x34, 0x56));
+        open.clickCell(2, 5);
+        const QByteArray edited = bytesOf(open.dialog.getPalette());
+        QVERIFY(edited != original);
+        const QByteArray before = readOnly ? original : bytesOf(paletteOf(3));
+        if (!readOnly)
+            QVERIFY(writeFile(path, before));
+
+        testsupport::answerFileDialog(path);
+        QCOMPARE(testsupport::messageBoxesDuring([&] { open.button("buttonSave")->click(); }, answer),
+            QStringList { question });
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(readFile(path), answer == QMessageBox::Yes ? edited : before);
+        QCOMPARE(bytesOf(open.dialog.getPalette()), edited);
     }
 
     // Copy carries the palette as the preview's colour table; Paste takes its

@@ -2,6 +2,7 @@
 #include "ArtHeaderWidget.h"
 #include "ArtWidget.h"
 #include "ModalAnswer.h"
+#include "Mounts.h"
 #include "RealData.h"
 #include "SpriteBytes.h"
 #include "StdoutCapture.h"
@@ -16,6 +17,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -532,6 +535,84 @@ private slots:
 
         QCOMPARE(savedModel().getImage(2, 0)->dx, -77);
         QVERIFY(!tab->isModified());
+    }
+
+    // Save As starts at the sprite's own file and gives a name typed without
+    // one the extension.
+    void saveAsStartsAtTheSpriteAndAddsTheExtension()
+    {
+        const QString path = folder.filePath("start.art");
+        QVERIFY(QFile::copy(sample("critters/beetle.art"), path));
+        tab->loadArt(localPath(path));
+        button("frameButtonNew")->click();
+        QString shownFolder, shownName;
+        testsupport::answerNextModal([&](QWidget* modal) {
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(chooser);
+            shownFolder = chooser->directory().absolutePath();
+            shownName = QFileInfo(chooser->selectedFiles().value(0)).fileName();
+            chooser->selectFile(folder.filePath("start_copy"));
+            static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
+        });
+        button("buttonSave")->click();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(shownFolder, folder.path());
+        QCOMPARE(shownName, QString("start.art"));
+        QVERIFY(!QFile::exists(folder.filePath("start_copy")));
+        QCOMPARE(loadedModel(folder.filePath("start_copy.art")).getFrameCount(),
+            loadedModel(path).getFrameCount() + 1);
+        QCOMPARE(readFile(path), readFile(sample("critters/beetle.art")));
+        QVERIFY(!tab->isModified());
+    }
+
+    // Save As over the sprite's own file asks when another program changed
+    // it since it was loaded, or when its folder takes no new file: Yes
+    // writes, No keeps the file and the edits.
+    void saveAsOverTheSpriteAsks_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        for (const char* where : { "changed on disk", "read-only folder" }) {
+            QTest::addRow("%s, Yes", where) << where << QMessageBox::Yes;
+            QTest::addRow("%s, No", where) << where << QMessageBox::No;
+        }
+    }
+    void saveAsOverTheSpriteAsks()
+    {
+        QFETCH(QString, where);
+        QFETCH(QMessageBox::StandardButton, answer);
+        const QByteArray original = readFile(sample("items/coin.art"));
+        std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
+        QString path = folder.filePath("watched.art");
+        QString question = path + " changed on disk since it was opened. Overwrite it?";
+        if (where == "read-only folder") {
+            readOnly = std::make_unique<testsupport::ReadOnlyFolder>("watched.art", original);
+            TOMEWICK_REQUIRE_MOUNT(*readOnly);
+            path = readOnly->filePath();
+            question = "The folder " + readOnly->folder()
+                + " does not take new files, so watched.art can only be overwritten in place, and an "
+                  "interrupted write can leave it incomplete. Overwrite it in place?";
+        } else {
+            QVERIFY(testsupport::writeFile(path, original));
+        }
+        tab->loadArt(localPath(path));
+        button("imageButtonNew")->click();
+        QVERIFY(tab->isModified());
+        const QByteArray before = readOnly ? original : readFile(sample("items/potion.art"));
+        if (!readOnly)
+            QVERIFY(testsupport::writeFile(path, before));
+
+        testsupport::answerFileDialog(path);
+        QCOMPARE(testsupport::messageBoxesDuring([&] { button("buttonSave")->click(); }, answer),
+            QStringList { question });
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        const bool yes = answer == QMessageBox::Yes;
+        QCOMPARE(tab->isModified(), !yes);
+        QCOMPARE(counts()[1], 2);
+        if (yes)
+            QCOMPARE(loadedModel(path).getImageCount(), 2u);
+        else
+            QCOMPARE(readFile(path), before);
     }
 
     void loadingAnotherFileClearsModified()

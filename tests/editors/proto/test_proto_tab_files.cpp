@@ -6,6 +6,7 @@
 #include "Warnings.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QSpinBox>
 #include <QtTest>
@@ -30,7 +31,17 @@ private slots:
     void failedSaveIsReported();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
-    void readOnlyFolderIsRefused();
+    void readOnlyFolderAsksToWriteInPlace_data();
+    void readOnlyFolderAsksToWriteInPlace();
+    void changeOnDiskAsksBeforeOverwriting_data();
+    void changeOnDiskAsksBeforeOverwriting();
+    void saveAsCopyLeavesTheLoadedFileAsItsOwn();
+
+private:
+    // Clicks the button, choosing chosen in the chooser Save As opens, and
+    // answers the one question that follows: its text.
+    static QString saveAnswering(
+        ProtoWidget& widget, bool saveAs, const QString& chosen, QMessageBox::StandardButton answer);
 };
 
 void TestProtoTabFiles::init()
@@ -193,10 +204,36 @@ void TestProtoTabFiles::fullDiskKeepsTheOldFile()
     QVERIFY(saveButton(widget)->isEnabled());
 }
 
-// A folder that takes no new file is named, and no way out the tab lacks is
-// advised; the file is not written in place.
-void TestProtoTabFiles::readOnlyFolderIsRefused()
+QString TestProtoTabFiles::saveAnswering(
+    ProtoWidget& widget, bool saveAs, const QString& chosen, QMessageBox::StandardButton answer)
 {
+    if (saveAs)
+        testsupport::answerFileDialog(chosen);
+    const QStringList boxes = testsupport::messageBoxesDuring(
+        [&] { QTest::mouseClick(saveAs ? saveAsButton(widget) : saveButton(widget), Qt::LeftButton); },
+        answer);
+    if (testsupport::pendingAnswers() != 0 || boxes.size() != 1)
+        return "not one question: " + boxes.join(" | ");
+    return boxes[0];
+}
+
+void TestProtoTabFiles::readOnlyFolderAsksToWriteInPlace_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("save, Yes writes in place") << false << QMessageBox::Yes;
+    QTest::newRow("save, No keeps file and edits") << false << QMessageBox::No;
+    QTest::newRow("save as over it, Yes writes in place") << true << QMessageBox::Yes;
+    QTest::newRow("save as over it, No keeps file and edits") << true << QMessageBox::No;
+}
+
+// A folder that takes no new file leaves writing in place as the only way to
+// save over the prototype: the tab asks, naming the risk, and advises no
+// action it lacks.
+void TestProtoTabFiles::readOnlyFolderAsksToWriteInPlace()
+{
+    QFETCH(bool, saveAs);
+    QFETCH(QMessageBox::StandardButton, answer);
     const QByteArray original = protoFile(Proto::ITEM_SCHEMATIC, true);
     testsupport::ReadOnlyFolder folder("schematic.pro", original);
     TOMEWICK_REQUIRE_MOUNT(folder);
@@ -204,13 +241,91 @@ void TestProtoTabFiles::readOnlyFolderIsRefused()
     widget.loadProto(localPath(folder.filePath()));
     child<QSpinBox>(widget, "schematicEndLine")->setValue(3);
 
-    testsupport::answerMessageBox(QMessageBox::Ok);
-    QTest::mouseClick(saveButton(widget), Qt::LeftButton);
+    QCOMPARE(saveAnswering(widget, saveAs, folder.filePath(), answer),
+        "The folder " + folder.folder()
+            + " does not take new files, so schematic.pro can only be overwritten in place, and an "
+              "interrupted write can leave it incomplete. Overwrite it in place?");
+    const bool yes = answer == QMessageBox::Yes;
+    const QByteArray written = readFile(folder.filePath());
+    QCOMPARE(written == original, !yes);
+    QCOMPARE(widget.isModified(), !yes);
+    QCOMPARE(child<QSpinBox>(widget, "schematicEndLine")->value(), 3);
+    if (yes) {
+        ProtoWidget reader;
+        reader.loadProto(localPath(folder.filePath()));
+        QCOMPARE(child<QSpinBox>(reader, "schematicEndLine")->value(), 3);
+    }
+}
+
+void TestProtoTabFiles::changeOnDiskAsksBeforeOverwriting_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("Yes overwrites") << QMessageBox::Yes;
+    QTest::newRow("No keeps the other program's file") << QMessageBox::No;
+}
+
+void TestProtoTabFiles::changeOnDiskAsksBeforeOverwriting()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    ProtoWidget widget;
+    const QString path = load(widget, protoFile(Proto::ITEM_WEAPON, true));
+    child<QSpinBox>(widget, "weaponSpeed")->setValue(42);
+    const QByteArray theirs = protoFile(Proto::ITEM_ARMOR, true);
+    QVERIFY(writeFile(path, theirs));
+
+    QCOMPARE(saveAnswering(widget, false, QString(), answer),
+        path + " changed on disk since it was opened. Overwrite it?");
+    const bool yes = answer == QMessageBox::Yes;
+    QCOMPARE(readFile(path) == theirs, !yes);
+    QCOMPARE(widget.isModified(), !yes);
+    QCOMPARE(child<QSpinBox>(widget, "weaponSpeed")->value(), 42);
+
+    // Once saved, the file is the tab's own again: the next save asks nothing.
+    if (yes) {
+        child<QSpinBox>(widget, "weaponSpeed")->setValue(43);
+        QCOMPARE(
+            testsupport::messageBoxesDuring([&] { QTest::mouseClick(saveButton(widget), Qt::LeftButton); }),
+            QStringList());
+        QVERIFY(!widget.isModified());
+    }
+}
+
+// Save As starts at the loaded file and gives a name typed without one the
+// extension, so that the copy is listed among the prototypes. The loaded file
+// still lacks the edits, and a later change to it by another program is
+// still caught.
+void TestProtoTabFiles::saveAsCopyLeavesTheLoadedFileAsItsOwn()
+{
+    ProtoWidget widget;
+    const QByteArray original = protoFile(Proto::ITEM_WEAPON, true);
+    const QString path = load(widget, original, "005031.pro");
+    child<QSpinBox>(widget, "weaponSpeed")->setValue(42);
+
+    QString shownFolder, shownName;
+    testsupport::answerNextModal([&](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(chooser);
+        shownFolder = chooser->directory().absolutePath();
+        shownName = QFileInfo(chooser->selectedFiles().value(0)).fileName();
+        chooser->selectFile(dir->filePath("005031_copy"));
+        static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
+    });
+    QCOMPARE(
+        testsupport::messageBoxesDuring([&] { QTest::mouseClick(saveAsButton(widget), Qt::LeftButton); }),
+        QStringList());
     QCOMPARE(testsupport::pendingAnswers(), 0);
-    const QString box = testsupport::lastMessageBoxText();
-    QVERIFY2(box.contains("the folder " + folder.folder()) && !box.contains("Save As"), qPrintable(box));
-    QCOMPARE(readFile(folder.filePath()), original);
+    QCOMPARE(shownFolder, dir->path());
+    QCOMPARE(shownName, QString("005031.pro"));
+    QVERIFY(!QFile::exists(dir->filePath("005031_copy")));
+    ProtoWidget reader;
+    reader.loadProto(localPath(dir->filePath("005031_copy.pro")));
+    QCOMPARE(child<QSpinBox>(reader, "weaponSpeed")->value(), 42);
+    QCOMPARE(readFile(path), original);
     QVERIFY(widget.isModified());
+
+    QVERIFY(writeFile(path, protoFile(Proto::ITEM_ARMOR, true)));
+    QCOMPARE(saveAnswering(widget, false, QString(), QMessageBox::No),
+        path + " changed on disk since it was opened. Overwrite it?");
 }
 
 QTEST_MAIN(TestProtoTabFiles)

@@ -550,6 +550,54 @@ private slots:
             QCOMPARE(QDir(disk->path()).entryList(QDir::Files), (QStringList { "filler", "kept.art" }));
     }
 
+    // The loaded file is watched: a save over it after another program
+    // changed it, or in place where its folder takes no new file, is held
+    // back until the user consents, printing nothing, for the tab asks. A
+    // copy saved elsewhere leaves the loaded file the one watched.
+    void saveOverChangedFileIsHeldBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kept.art");
+        QVERIFY(testsupport::writeFile(path, shapedSprite(1, 1, 1)));
+        Artfile art;
+        QVERIFY(art.load(localPath(path)));
+        QVERIFY(art.newImage());
+        QCOMPARE(art.save(dir.filePath("copy.art"), {}, nullptr), arcanum::SaveStatus::Saved);
+
+        const QByteArray theirs = shapedSprite(1, 2, 2);
+        QVERIFY(testsupport::writeFile(path, theirs));
+        StdoutCapture out;
+        std::string error;
+        QCOMPARE(art.save(path, {}, &error), arcanum::SaveStatus::ChangedOnDisk);
+        QCOMPARE(QString::fromStdString(error),
+            "Cannot save " + path + ": it changed on disk since it was opened");
+        QCOMPARE(out.text(), QString());
+        QCOMPARE(readFile(path), theirs);
+        arcanum::SaveConsent overwrite;
+        overwrite.overwriteChanged = true;
+        QCOMPARE(art.save(path, overwrite, nullptr), arcanum::SaveStatus::Saved);
+        QCOMPARE(readFile(path), art.toBytes());
+        QVERIFY(art.save(path)); // the file is the model's own again
+    }
+
+    void readOnlyFolderIsWrittenInPlaceOnConsent()
+    {
+        testsupport::ReadOnlyFolder folder("kept.art", shapedSprite(1, 1, 1));
+        TOMEWICK_REQUIRE_MOUNT(folder);
+        Artfile art;
+        QVERIFY(art.load(localPath(folder.filePath())));
+        QVERIFY(art.newImage());
+        StdoutCapture out;
+        std::string error;
+        QCOMPARE(art.save(folder.filePath(), {}, &error), arcanum::SaveStatus::FolderTakesNoNewFiles);
+        QCOMPARE(out.text(), QString());
+        QCOMPARE(readFile(folder.filePath()), shapedSprite(1, 1, 1));
+        arcanum::SaveConsent inPlace;
+        inPlace.writeInPlace = true;
+        QCOMPARE(art.save(folder.filePath(), inPlace, &error), arcanum::SaveStatus::Saved);
+        QCOMPARE(readFile(folder.filePath()), art.toBytes());
+    }
+
     // A file name that Latin-1 cannot hold is written and read under its own name.
     void nonLatinFileName()
     {

@@ -29,7 +29,8 @@ private slots:
     void init() { testsupport::failOnUnexpectedWarnings(); }
 
     // A file shorter than a palette replaces only the entries it holds whole;
-    // a longer one is read up to the end of the last entry.
+    // a longer one is read up to the end of the last entry. One that holds no
+    // whole entry is refused, not taken for a palette loaded unchanged.
     void loadReplacesTheEntriesTheFileHolds_data()
     {
         QTest::addColumn<int>("length");
@@ -60,21 +61,67 @@ private slots:
         QVERIFY(writeFile(path, content));
         palette = paletteOf(0);
         StdoutCapture out;
-        QVERIFY(arcanum::loadPaletteFile(path, palette));
+        std::string error;
+        QCOMPARE(arcanum::PaletteFile().load(path, palette, &error), replaced > 0);
         QCOMPARE(bytesOf(palette), bytesOf(expected));
-        QCOMPARE(out.text(), QString());
+        const QString refusal
+            = replaced > 0 ? QString() : "Cannot load " + path + ": it holds no palette entry";
+        QCOMPARE(QString::fromStdString(error), refusal);
+        QCOMPARE(out.text(), replaced > 0 ? QString() : refusal + "\n");
     }
 
     void saveWritesEveryEntryAndLoadsBack()
     {
         const QString path = folder.filePath("round.vxp");
-        QVERIFY(arcanum::savePaletteFile(path, paletteOf(2)));
+        arcanum::PaletteFile file;
+        QCOMPARE(file.save(path, paletteOf(2)), arcanum::SaveStatus::Saved);
         const QByteArray written = readFile(path);
         QCOMPARE(written.size(), 1024);
         QCOMPARE(word(written, 37), colour(2, 37));
         Artfile::Palette palette = paletteOf(0);
-        QVERIFY(arcanum::loadPaletteFile(path, palette));
+        QVERIFY(arcanum::PaletteFile().load(path, palette));
         QCOMPARE(palette, paletteOf(2));
+    }
+
+    // The file read, or first written, is watched: a save over it after
+    // another program changed it is held back until the user consents; a
+    // save elsewhere writes without a question and leaves that file watched.
+    void changeOnDiskIsHeldBack_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addRow("file read") << true;
+        QTest::addRow("file first written") << false;
+    }
+    void changeOnDiskIsHeldBack()
+    {
+        QFETCH(bool, loaded);
+        const QString path = folder.filePath(QTest::currentDataTag() + QString(".vxp"));
+        arcanum::PaletteFile file;
+        Artfile::Palette palette = paletteOf(1);
+        if (loaded) {
+            QVERIFY(writeFile(path, bytesOf(paletteOf(1))));
+            QVERIFY(file.load(path, palette));
+        } else {
+            QCOMPARE(file.save(path, palette), arcanum::SaveStatus::Saved);
+        }
+        QCOMPARE(file.fileName(), path);
+        QCOMPARE(file.save(folder.filePath("elsewhere.vxp"), paletteOf(2)), arcanum::SaveStatus::Saved);
+        QCOMPARE(file.fileName(), path);
+
+        const QByteArray theirs = bytesOf(paletteOf(3));
+        QVERIFY(writeFile(path, theirs));
+        StdoutCapture out;
+        std::string error;
+        QCOMPARE(file.save(path, paletteOf(2), {}, &error), arcanum::SaveStatus::ChangedOnDisk);
+        QCOMPARE(QString::fromStdString(error),
+            "Cannot save " + path + ": it changed on disk since it was opened");
+        QCOMPARE(out.text(), QString()); // a question for the caller, not a failure
+        QCOMPARE(readFile(path), theirs);
+        arcanum::SaveConsent overwrite;
+        overwrite.overwriteChanged = true;
+        QCOMPARE(file.save(path, paletteOf(2), overwrite), arcanum::SaveStatus::Saved);
+        QCOMPARE(readFile(path), bytesOf(paletteOf(2)));
+        QCOMPARE(file.save(path, paletteOf(0)), arcanum::SaveStatus::Saved);
     }
 
     // Whatever is not a readable palette file is refused with one line before
@@ -104,7 +151,7 @@ private slots:
         Artfile::Palette palette = paletteOf(0);
         StdoutCapture out;
         std::string error;
-        QVERIFY(!arcanum::loadPaletteFile(path, palette, &error));
+        QVERIFY(!arcanum::PaletteFile().load(path, palette, &error));
         QCOMPARE(out.text().count('\n'), 1);
         QVERIFY2(out.text().startsWith(printed.arg(path)), qPrintable(out.text()));
         QCOMPARE(QString::fromStdString(error) + "\n", out.text());
@@ -143,11 +190,15 @@ private slots:
             path = oldFile + "/kept.vxp";
             reason = "Cannot save " + path + ": ";
         }
+        // The folder that takes no new file leaves a question for the caller
+        // (whether to write in place), printed by no one here.
+        const bool question = where == "read-only folder";
         StdoutCapture out;
         std::string error;
-        QVERIFY(!arcanum::savePaletteFile(path, paletteOf(1), &error));
+        QCOMPARE(arcanum::PaletteFile().save(path, paletteOf(1), {}, &error),
+            question ? arcanum::SaveStatus::FolderTakesNoNewFiles : arcanum::SaveStatus::Failed);
         QVERIFY2(QString::fromStdString(error).startsWith(reason), error.c_str());
-        QCOMPARE(out.text(), QString::fromStdString(error) + "\n");
+        QCOMPARE(out.text(), question ? QString() : QString::fromStdString(error) + "\n");
         QCOMPARE(readFile(oldFile), old);
     }
 };

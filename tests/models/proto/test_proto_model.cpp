@@ -50,6 +50,7 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void fullDiskKeepsTheOldFile();
     void readOnlyFolderIsRefused();
+    void changeOnDiskIsHeldBack();
     void pathBeyondLatin1();
     void everyFileRoundTrips_data();
     void everyFileRoundTrips();
@@ -330,6 +331,57 @@ void TestProtoModel::readOnlyFolderIsRefused()
     QVERIFY2(model.lines().contains(folder.folder()) && !model.lines().contains("Save As"),
         qPrintable(model.lines()));
     QCOMPARE(readFile(folder.filePath()), file);
+
+    // Written in place only with the user's consent, which the tab asks for.
+    model.log.str("");
+    model.proto.asMovable()->worth = 77;
+    arcanum::SaveConsent inPlace;
+    inPlace.writeInPlace = true;
+    std::string diagnostic;
+    QCOMPARE(
+        model.proto.save(model.proto.fileName, {}, &diagnostic), arcanum::SaveStatus::FolderTakesNoNewFiles);
+    QVERIFY(QString::fromStdString(diagnostic).contains(folder.folder()));
+    QCOMPARE(model.lines(), QString()); // a question to ask, not a failure to print
+    QCOMPARE(model.proto.save(model.proto.fileName, inPlace, &diagnostic), arcanum::SaveStatus::Saved);
+    Model reader;
+    QCOMPARE(reader.proto.load(localPath(folder.filePath())), 1);
+    QCOMPARE(reader.proto.asMovable()->worth, 77);
+}
+
+// A file another program changed since the load is not overwritten without
+// consent; a copy saved elsewhere leaves the loaded file the one watched, and
+// once saved over, the loaded file is the model's own again.
+void TestProtoModel::changeOnDiskIsHeldBack()
+{
+    const QByteArray file = protoFile(Proto::ITEM_WEAPON, true);
+    QVERIFY(writeFile(path("weapon.pro"), file));
+    Model model;
+    QCOMPARE(model.proto.load(localPath(path("weapon.pro"))), 1);
+    model.proto.asWeapon()->speed = 99;
+    QCOMPARE(model.proto.save(localPath(path("copy.pro")), {}, nullptr), arcanum::SaveStatus::Saved);
+
+    const QByteArray theirs = protoFile(Proto::ITEM_ARMOR, true);
+    QVERIFY(writeFile(path("weapon.pro"), theirs));
+    std::string diagnostic;
+    QCOMPARE(model.proto.save(model.proto.fileName, {}, &diagnostic), arcanum::SaveStatus::ChangedOnDisk);
+    QCOMPARE(QString::fromStdString(diagnostic),
+        "Proto::save() failed: Cannot save " + path("weapon.pro")
+            + ": it changed on disk since it was opened");
+    QCOMPARE(readFile(path("weapon.pro")), theirs);
+    // Without anyone to ask, the plain save fails and says why.
+    QCOMPARE(model.proto.save(model.proto.fileName), 0);
+    QCOMPARE(model.lines(), QString::fromStdString(diagnostic) + "\n");
+
+    arcanum::SaveConsent overwrite;
+    overwrite.overwriteChanged = true;
+    QCOMPARE(model.proto.save(model.proto.fileName, overwrite, nullptr), arcanum::SaveStatus::Saved);
+    QCOMPARE(readFile(path("weapon.pro")), readFile(path("copy.pro")));
+    QCOMPARE(model.proto.save(model.proto.fileName), 1);
+
+    // A new load starts from what the file holds then.
+    QVERIFY(writeFile(path("weapon.pro"), file));
+    QCOMPARE(model.proto.load(localPath(path("weapon.pro"))), 1);
+    QCOMPARE(model.proto.save(model.proto.fileName), 1);
 }
 
 void TestProtoModel::pathBeyondLatin1()
