@@ -1,13 +1,15 @@
 #include "MesWidget.h"
 #include "ui_MesWidget.h"
 
+#include "DialogueFile.h"
 #include "ExactText.h"
 #include "Mesfile.h"
+#include "SaveQuestions.h"
+#include "TypedLineBreaks.h"
 #include "WheelGuard.h"
 #include "YesNoDlg.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -33,33 +35,21 @@ QList<QByteArray> sortedCodecNames()
     return names;
 }
 
-// The name the selector's width is made for, as the toolkit measures its
-// entries. A name is at most as wide as its length times the widest letter
-// (and a letter's overhang), so only names long enough to beat the longest
-// one are measured: a few dozen of some eight hundred.
-QString widestEncodingName(const QFontMetrics& metrics)
+// The tooltip of the cells of an entry kept as written, and the note under
+// the table while one of them is current.
+QString whyKeptAsWritten(const Mesfile::Entry& entry)
 {
-    const QList<QByteArray>& names = MesWidget::encodingList();
-    if (names.isEmpty())
-        return QString();
-    int widestLetter = 0;
-    for (char letter = ' '; letter <= '~'; ++letter)
-        widestLetter = std::max(widestLetter, metrics.horizontalAdvance(QLatin1Char(letter)));
-    const auto longest = std::max_element(names.begin(), names.end(),
-        [](const QByteArray& a, const QByteArray& b) { return a.size() < b.size(); });
-    QString widest = QString::fromLatin1(*longest);
-    int widestWidth = metrics.boundingRect(widest).width();
-    for (const QByteArray& name : names) {
-        if ((name.size() + 1) * widestLetter < widestWidth)
-            continue;
-        const QString text = QString::fromLatin1(name);
-        const int width = metrics.boundingRect(text).width();
-        if (width > widestWidth) {
-            widest = text;
-            widestWidth = width;
-        }
-    }
-    return widest;
+    return MesWidget::tr("This entry could not be read (%1), so it is kept as written and saved back "
+                         "unchanged; it cannot be edited here.")
+        .arg(entry.getValidationError());
+}
+
+// Where the first entry of model that could not be read stands, and why.
+QString firstKeptAsWritten(const Mesfile& model, int first)
+{
+    return QStringLiteral("line %1: %2")
+        .arg(model.lineOfEntry(first))
+        .arg(model.entries[first]->getValidationError());
 }
 
 } // namespace
@@ -77,17 +67,16 @@ MesWidget::MesWidget(QWidget* parent, QString encodingName)
 {
     installWheelGuard();
     ui->setupUi(this);
-    // Slots on one signal run in connection order: a click first shows the
-    // cell in the item view, then the entry's line.
-    connect(ui->table, &QTableWidget::cellActivated, this, &MesWidget::tableToItemViewSync);
+    // The item view follows the current cell, not clicks: the keyboard, a
+    // right click and a new file move it too.
+    connect(ui->table, &QTableWidget::currentCellChanged, this, &MesWidget::tableToItemViewSync);
     connect(ui->itemView, &QPlainTextEdit::textChanged, this, &MesWidget::itemViewToTableSync);
-    connect(ui->table, &QTableWidget::cellClicked, this, &MesWidget::tableToItemViewSync);
     connect(ui->encodingSelect, &QComboBox::currentTextChanged, this, &MesWidget::encodingChange);
     connect(ui->table, &QTableWidget::cellChanged, this, &MesWidget::changeCellText);
-    connect(ui->table, &QTableWidget::cellActivated, this, &MesWidget::updateCompleteLine);
-    connect(ui->itemView, &QPlainTextEdit::textChanged, this, &MesWidget::updateCompleteLine);
-    connect(ui->table, &QTableWidget::cellClicked, this, &MesWidget::updateCompleteLine);
+    breakLinesOnShiftEnter(ui->itemView);
+    breakLinesOnShiftEnter(ui->editCommentary);
 
+    tableToItemViewSync(-1, -1);
     updateControls();
 
     codec = QTextCodec::codecForName(encodingName.toUtf8());
@@ -96,13 +85,12 @@ MesWidget::MesWidget(QWidget* parent, QString encodingName)
         codec = QTextCodec::codecForName("UTF-8");
         shownEncoding = QStringLiteral("UTF-8");
     }
-    // Until the selector is first shown it holds only the encoding in use and
-    // the widest name: filling and measuring every entry waits for a user who
-    // can see them, while the selector, and the window around it, already
-    // have the width the whole list gives them.
+    // Until the selector is first shown it holds only the encoding in use:
+    // filling it waits for a user who can see the names. Its width is set in
+    // the form, not by its longest name, so that the window fits a small
+    // screen; the list that drops down is as wide as the names.
     const QSignalBlocker quiet(ui->encodingSelect);
     ui->encodingSelect->addItem(shownEncoding);
-    ui->encodingSelect->addItem(widestEncodingName(ui->encodingSelect->fontMetrics()));
     ui->encodingSelect->installEventFilter(this);
 }
 
@@ -110,8 +98,8 @@ MesWidget::~MesWidget() = default;
 
 bool MesWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    // Before the selector's own handling of its first show, which measures
-    // its items for its width.
+    // Before the selector's own handling of its first show, so that it
+    // shows the whole list from the start.
     if (watched == ui->encodingSelect && event->type() == QEvent::Show)
         fillEncodingSelect();
     return QWidget::eventFilter(watched, event);
@@ -151,6 +139,18 @@ void MesWidget::changeEvent(QEvent* event)
 
 void MesWidget::loadMes(const QString& path)
 {
+    openFile(path, true);
+}
+
+void MesWidget::reloadMes()
+{
+    const QString path = mesfile->getFilename();
+    if (!path.isEmpty())
+        openFile(path, false);
+}
+
+void MesWidget::openFile(const QString& path, bool tellAboutFile)
+{
     std::unique_ptr<Mesfile> model(Mesfile::getInstance(path));
     const QString problem = readProblem(*model, codec);
     if (!problem.isEmpty()) {
@@ -158,21 +158,13 @@ void MesWidget::loadMes(const QString& path)
         return;
     }
     showModel(std::move(model));
+    if (!tellAboutFile)
+        return;
+    // What a wrong encoding reads says nothing of the lines.
     if (!mesfile->getEncodingProblem().isEmpty())
         warnAboutEncoding();
-}
-
-void MesWidget::reloadMes()
-{
-    const QString path = mesfile->getFilename();
-    if (path.isEmpty())
-        return;
-    std::unique_ptr<Mesfile> model(Mesfile::getInstance(path));
-    const QString problem = readProblem(*model, codec);
-    if (!problem.isEmpty())
-        refuseFile(path, problem);
-    else
-        showModel(std::move(model));
+    else if (showsDialogueFile() && mesfile->countInvalidEntries() > 0)
+        warnAboutUnreadLines();
 }
 
 QString MesWidget::readProblem(Mesfile& model, QTextCodec* textCodec)
@@ -180,14 +172,11 @@ QString MesWidget::readProblem(Mesfile& model, QTextCodec* textCodec)
     QString error;
     if (!model.load(textCodec, &error))
         return error;
+    // A file of remarks alone is all commentary, and can be edited as such.
     int first = -1;
     const int unparsed = model.countInvalidEntries(&first);
-    if (model.getEntryCount() == 0)
-        return QStringLiteral("no line begins with '{'");
-    if (unparsed == model.getEntryCount())
-        return QStringLiteral("line %1: %2")
-            .arg(model.lineOfEntry(first))
-            .arg(model.entries[first]->getValidationError());
+    if (unparsed > 0 && unparsed == model.getEntryCount())
+        return firstKeptAsWritten(model, first);
     return QString();
 }
 
@@ -195,7 +184,6 @@ void MesWidget::showModel(std::unique_ptr<Mesfile> model)
 {
     mesfile = std::move(model);
     updateItems();
-    ui->completeLine->clear();
     const QString& problem = mesfile->getEncodingProblem();
     ui->encodingWarning->setVisible(!problem.isEmpty());
     if (!problem.isEmpty())
@@ -210,6 +198,26 @@ void MesWidget::refuseFile(const QString& path, const QString& problem)
     // The tab never goes on showing another file as if it were this one.
     showModel(std::make_unique<Mesfile>());
     QMessageBox::warning(this, tr("Could not open file"), tr("Could not open %1:\n%2").arg(path, problem));
+}
+
+bool MesWidget::showsDialogueFile() const
+{
+    return dynamic_cast<const arcanum::DialogueFile*>(mesfile.get()) != nullptr;
+}
+
+void MesWidget::warnAboutUnreadLines()
+{
+    int first = -1;
+    const int unread = mesfile->countInvalidEntries(&first);
+    const QString where = firstKeptAsWritten(*mesfile, first);
+    const QString text = unread == 1
+        ? tr("%1 is incomplete: 1 line could not be read (%2). It is kept as written, where it stands, "
+             "and saved back unchanged; it cannot be edited here.")
+              .arg(mesfile->getFilename(), where)
+        : tr("%1 is incomplete: %2 lines could not be read; the first is %3. They are kept as written, "
+             "where they stand, and saved back unchanged; they cannot be edited here.")
+              .arg(mesfile->getFilename(), QString::number(unread), where);
+    QMessageBox::warning(this, tr("Incomplete file"), text);
 }
 
 void MesWidget::warnAboutEncoding()
@@ -227,9 +235,7 @@ QString MesWidget::composeNotice() const
     const int unparsed = mesfile->countInvalidEntries(&first);
     if (unparsed == 0)
         return QString();
-    const QString where = QStringLiteral("line %1: %2")
-                              .arg(mesfile->lineOfEntry(first))
-                              .arg(mesfile->entries[first]->getValidationError());
+    const QString where = firstKeptAsWritten(*mesfile, first);
     if (unparsed == 1)
         return tr("1 entry kept as written: %1").arg(where);
     return tr("%1 entries kept as written; first: %2").arg(unparsed).arg(where);
@@ -241,16 +247,13 @@ void MesWidget::updateItems()
     {
         QScopedValueRollback<bool> filling(updating, true);
         ui->editCommentary->setPlainText(mesfile->commentary);
-        setItemViewText(QString());
 
         const int itemCount = mesfile->getItemCount();
         ui->table->setRowCount(mesfile->getEntryCount());
         ui->table->setColumnCount(itemCount + 2);
         setHeaders(itemCount);
         {
-            // Placed cells hold what the model holds: nothing to commit. (A
-            // commit per cell would only write each text back and move the
-            // remembered cell.)
+            // Placed cells hold what the model holds: nothing to commit.
             const QSignalBlocker placing(ui->table);
             QFont indexFont;
             indexFont.setBold(true);
@@ -258,11 +261,13 @@ void MesWidget::updateItems()
                 placeRow(row, itemCount, indexFont);
         }
 
-        // The item view was emptied and shows no cell now; forgetting the cell
-        // keeps text typed there from replacing a cell the user never chose.
-        selectedRow = -1;
-        selectedColumn = -1;
+        // A new file has no cell chosen yet.
+        ui->table->clearSelection();
+        ui->table->setCurrentCell(-1, -1);
     }
+    editedCells.clear();
+    savedCommentary = mesfile->commentary;
+    tableToItemViewSync(-1, -1);
     updateControls();
 }
 
@@ -287,6 +292,20 @@ void MesWidget::placeRow(int row, int itemCount, const QFont& indexFont)
     indexCell->setFont(indexFont);
     ui->table->setItem(row, 0, indexCell);
 
+    if (!entry.isValid()) {
+        // Shown as far as it was read; the note says why it cannot be edited.
+        const QString why = whyKeptAsWritten(entry);
+        for (int column = 1; column <= itemCount + 1; ++column) {
+            auto* cell = new QTableWidgetItem(column <= itemCount
+                    ? entry.getItemAt(static_cast<unsigned>(column - 1))
+                    : entry.getComment());
+            cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            cell->setToolTip(why);
+            ui->table->setItem(row, column, cell);
+        }
+        return;
+    }
+
     for (int i = 0; i < itemCount; ++i) {
         auto* itemCell = new QTableWidgetItem(entry.getItemAt(static_cast<unsigned>(i)));
         itemCell->setToolTip(entry.getInfoAbout(Mesfile::EntryType(i)));
@@ -300,6 +319,7 @@ void MesWidget::placeRow(int row, int itemCount, const QFont& indexFont)
 
 void MesWidget::setItemViewText(const QString& text)
 {
+    QScopedValueRollback<bool> showing(updating, true);
     itemViewText = text;
     ui->itemView->setPlainText(text);
 }
@@ -335,7 +355,7 @@ void MesWidget::on_editCommentary_textChanged()
     if (updating)
         return;
     mesfile->commentary = exacttext::afterTyping(mesfile->commentary, *ui->editCommentary->document());
-    setModifiedState(true);
+    setModifiedState(holdsEdits());
 }
 
 void MesWidget::on_reloadButton_clicked()
@@ -346,7 +366,8 @@ void MesWidget::on_reloadButton_clicked()
 
 void MesWidget::on_saveButton_clicked()
 {
-    saveChangeToMem(selectedRow, selectedColumn);
+    if (refusedBeforeAsking())
+        return;
     const auto answer = QMessageBox::question(nullptr, QStringLiteral("Save"),
         QStringLiteral("Overwrite file?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
@@ -355,25 +376,45 @@ void MesWidget::on_saveButton_clicked()
 
 void MesWidget::on_saveAsButton_clicked()
 {
-    saveChangeToMem(selectedRow, selectedColumn);
-    const QString path = QFileDialog::getSaveFileName(nullptr, tr("Save file"), QStringLiteral("."),
-        tr("Arcanum Mes files (*.mes);;Arcanum Dialogue files (*.dlg);;All files (*.*)"));
+    if (refusedBeforeAsking())
+        return;
+    const QString path = chooseSavePath(this, tr("Save file"), mesfile->getFilename(),
+        tr("Arcanum Mes files (*.mes);;Arcanum Dialogue files (*.dlg);;All files (*.*)"),
+        showsDialogueFile() ? QStringLiteral("dlg") : QStringLiteral("mes"));
     if (path.isEmpty())
         return;
     // Reopening after a failed save would throw the unsaved edits away.
     if (saveFile(path))
-        loadMes(path);
+        openFile(path, false);
+}
+
+bool MesWidget::refusedBeforeAsking()
+{
+    QByteArray bytes;
+    QString problem;
+    if (mesfile->encode(codec, bytes, &problem))
+        return false;
+    QMessageBox::warning(
+        this, tr("Error saving file"), tr("Could not save %1:\n%2").arg(mesfile->getFilename(), problem));
+    return true;
 }
 
 bool MesWidget::saveFile(const QString& path)
 {
     QString error;
-    if (mesfile->save(path, codec, &error)) {
+    const arcanum::SaveStatus status = saveAsking(
+        path, [&](arcanum::SaveConsent consent) { return mesfile->save(path, codec, consent, &error); });
+    if (status == arcanum::SaveStatus::Saved) {
+        editedCells.clear();
+        savedCommentary = mesfile->commentary;
         setModifiedState(false);
         return true;
     }
-    QMessageBox::warning(
-        this, tr("Error saving file"), tr("Could not save file to %1:\n%2").arg(path, error));
+    // After a question answered No nothing was written, and nothing more is
+    // said.
+    if (status == arcanum::SaveStatus::Failed)
+        QMessageBox::warning(
+            this, tr("Error saving file"), tr("Could not save file to %1:\n%2").arg(path, error));
     return false;
 }
 
@@ -381,18 +422,16 @@ void MesWidget::itemViewToTableSync()
 {
     if (updating)
         return;
+    // The view takes no typing while it shows no cell, or one that cannot be
+    // edited.
+    if (!hasSelectedCell() || ui->itemView->isReadOnly())
+        return;
     // Read back exactly: the document's own plain text would turn a no-break
     // space into a blank and a line separator into a line end.
     itemViewText = exacttext::afterTyping(itemViewText, *ui->itemView->document());
-    if (!hasSelectedCell()) {
-        std::fputs("MesWidget::itemViewToTableSync(): column or row < 0 !!\n", stdout);
-        return;
-    }
-    const QTextCursor cursor = ui->itemView->textCursor();
     QTableWidgetItem* cell = ui->table->item(selectedRow, selectedColumn);
     if (cell && cell->text() != itemViewText)
         cell->setText(itemViewText);
-    ui->itemView->setTextCursor(cursor);
 }
 
 void MesWidget::encodingChange(QString text)
@@ -412,7 +451,10 @@ void MesWidget::encodingChange(QString text)
     const QString path = mesfile->getFilename();
     if (!path.isEmpty()) {
         std::unique_ptr<Mesfile> model(Mesfile::getInstance(path));
-        const QString problem = readProblem(*model, chosen);
+        QString problem = readProblem(*model, chosen);
+        // An encoding in which a file of entries has none reads it wrongly.
+        if (problem.isEmpty() && model->getEntryCount() == 0 && mesfile->getEntryCount() > 0)
+            problem = QStringLiteral("no line begins with '{'");
         if (!problem.isEmpty()) {
             // The file stays shown in the encoding that could read it. Said
             // beside the selector, not in a box: typing a name in the
@@ -436,86 +478,86 @@ void MesWidget::tableToItemViewSync(int row, int column)
 {
     if (updating)
         return;
-    if (row < 0 || column < 0) {
-        std::fputs("MesWidget::tableToItemViewSync(): column or row < 0 !!\n", stdout);
-        return;
-    }
-    selectedRow = row;
-    selectedColumn = column;
-    const QTextCursor cursor = ui->itemView->textCursor();
-    if (const QTableWidgetItem* cell = ui->table->item(row, column)) {
-        if (cell->text() != itemViewText)
-            setItemViewText(cell->text());
-    } else {
-        std::fputs("item == NULL\n", stderr);
-    }
-    ui->itemView->setTextCursor(cursor);
+    const QTableWidgetItem* cell = row >= 0 && column >= 0 ? ui->table->item(row, column) : nullptr;
+    selectedRow = cell ? row : -1;
+    selectedColumn = cell ? column : -1;
+    ui->itemView->setReadOnly(!cell || !isEditable(row, column));
+    ui->itemView->setPlaceholderText(
+        cell ? QString() : tr("Choose a cell of the table to edit its text here."));
+    const QString text = cell ? cell->text() : QString();
+    if (text != itemViewText)
+        setItemViewText(text);
+    const bool kept = cell && !mesfile->entries[row]->isValid();
+    ui->keptAsWrittenNote->setText(kept ? whyKeptAsWritten(*mesfile->entries[row]) : QString());
+    ui->keptAsWrittenNote->setVisible(kept);
+    updateCompleteLine();
 }
 
 void MesWidget::changeCellText(int row, int column)
 {
-    setModifiedState(true);
-    tableToItemViewSync(row, column);
-    saveChangeToMem(row, column);
+    if (updating)
+        return;
+    QTableWidgetItem* cell = ui->table->item(row, column);
+    if (!cell || row >= mesfile->getEntryCount())
+        return;
+    if (!isEditable(row, column)) {
+        // No edit is taken that the file would not get: the cell shows again
+        // what the model holds.
+        QScopedValueRollback<bool> restoring(updating, true);
+        cell->setText(cellValue(row, column));
+        return;
+    }
+    saveChangeToMemImpl(cell->text(), row, column);
+    if (row != selectedRow)
+        return;
+    if (column == selectedColumn && cell->text() != itemViewText)
+        setItemViewText(cell->text());
+    updateCompleteLine();
 }
 
-void MesWidget::saveChangeToMem(int row, int column)
+bool MesWidget::isEditable(int row, int column) const
 {
-    if (row < 0 || column < 0) {
-        std::fputs("MesWidget::saveChangeToMem(): column or row < 0 !!\n", stdout);
-        return;
-    }
-    if (row >= mesfile->getEntryCount()) {
-        std::fputs("MesWidget::saveChangeToMem(): entry index out of bounds!!\n", stdout);
-        return;
-    }
-    if (hasSelectedCell()) {
-        const QTableWidgetItem* cell = ui->table->item(selectedRow, selectedColumn);
-        if (!cell) {
-            if (!updating)
-                std::fputs("item == NULL\n", stderr);
-            return;
-        }
-        saveChangeToMemImpl(cell->text(), selectedRow, selectedColumn);
-        setModifiedState(true);
-    }
-    selectedRow = row;
-    selectedColumn = column;
+    return row >= 0 && row < mesfile->getEntryCount() && column >= 1 && column <= mesfile->getItemCount() + 1
+        && mesfile->entries[row]->isValid();
+}
+
+QString MesWidget::cellValue(int row, int column) const
+{
+    const Mesfile::Entry& entry = *mesfile->entries[row];
+    if (column == 0)
+        return Mesfile::Entry::indexToString(entry.getMesIndex());
+    if (column <= mesfile->getItemCount())
+        return entry.getItemAt(static_cast<unsigned>(column - 1));
+    return entry.getComment();
 }
 
 void MesWidget::saveChangeToMemImpl(const QString& text, int row, int column)
 {
-    if (row < 0 || column < 0) {
-        std::fputs("MesWidget::saveTextChangeToMem(): column or row < 0 !!\n", stdout);
+    const QString before = cellValue(row, column);
+    if (text == before)
         return;
-    }
-    if (row >= mesfile->getEntryCount()) {
-        std::fputs("MesWidget::saveTextChangeToMem(): entry index out of bounds!!\n", stdout);
-        return;
-    }
-    const int itemCount = mesfile->getItemCount();
+    const auto [edited, first] = editedCells.try_emplace({ row, column }, before);
     Mesfile::Entry& entry = *mesfile->entries[row];
-    if (column == 0) {
-        unsigned index = 0;
-        if (!Mesfile::Entry::parseIndex(text, &index))
-            index = 0;
-        entry.setMesIndex(index);
-    } else if (column <= itemCount) {
+    if (column <= mesfile->getItemCount())
         entry.setItemAt(static_cast<unsigned>(column - 1), text);
-    } else if (column == itemCount + 1) {
+    else
         entry.setComment(text);
-    } else {
-        qWarning("MesWidget::saveTextChangeToMem(): invalid args: %d, %d\n", row, column);
-    }
+    if (!first && edited->second == text)
+        editedCells.erase(edited);
+    setModifiedState(holdsEdits());
+}
+
+bool MesWidget::holdsEdits() const
+{
+    return !editedCells.empty() || mesfile->commentary != savedCommentary;
 }
 
 void MesWidget::updateCompleteLine()
 {
     if (updating)
         return;
-    if (selectedRow < 0 || selectedRow >= mesfile->getEntryCount()) {
-        std::fprintf(stderr, "invalid selected row:%d\n", selectedRow);
-        return;
-    }
-    ui->completeLine->setText(mesfile->entries[selectedRow]->getLine());
+    if (selectedRow < 0 || selectedRow >= mesfile->getEntryCount())
+        ui->completeLine->clear();
+    else
+        ui->completeLine->setText(mesfile->entries[selectedRow]->getLine());
 }

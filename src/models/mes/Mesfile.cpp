@@ -131,6 +131,7 @@ void Mesfile::clear()
     commentary.clear();
     entries.clear();
     arena = std::make_unique<EntryArena>();
+    onDisk = {};
 }
 
 QString Mesfile::trimFront(const QString& text)
@@ -197,7 +198,8 @@ bool Mesfile::load(QTextCodec* codec, QString* error)
     const QString path = file.fileName();
     QByteArray bytes;
     QString problem;
-    if (!readWholeFile(path, MAX_TEXT_FILE_SIZE, bytes, &problem)) {
+    FileStamp stamp;
+    if (!readWholeFile(path, MAX_TEXT_FILE_SIZE, bytes, &problem, &stamp)) {
         if (error)
             *error = problem;
         encodingProblem.clear();
@@ -208,7 +210,10 @@ bool Mesfile::load(QTextCodec* codec, QString* error)
     if (!path.endsWith(QLatin1String(".mes"), Qt::CaseInsensitive)
         && !path.endsWith(QLatin1String(".dlg"), Qt::CaseInsensitive))
         qWarning("Mesfile::load(): WARNING: filename doesn'tend with .mes or .dlg\n");
-    return read(bytes, codec, error);
+    if (!read(bytes, codec, error))
+        return false;
+    onDisk = stamp;
+    return true;
 }
 
 bool Mesfile::read(const QByteArray& bytes, QTextCodec* codec, QString* error)
@@ -282,19 +287,30 @@ bool Mesfile::encode(QTextCodec* codec, QByteArray& bytes, QString* error) const
 
 bool Mesfile::save(const QString& path, QTextCodec* codec, QString* error)
 {
+    return save(path, codec, SaveConsent(), error) == SaveStatus::Saved;
+}
+
+SaveStatus Mesfile::save(const QString& path, QTextCodec* codec, SaveConsent consent, QString* error)
+{
     try {
         QByteArray bytes;
         QString problem;
-        if (!encode(codec, bytes, &problem))
-            return refuse(error, QStringLiteral("Cannot save %1: %2").arg(path, problem));
-        if (!saveWholeFile(path, bytes, &problem))
-            return refuse(error, problem);
-        return true;
+        if (!encode(codec, bytes, &problem)) {
+            refuse(error, QStringLiteral("Cannot save %1: %2").arg(path, problem));
+            return SaveStatus::Failed;
+        }
+        const SaveStatus status = saveGameFile(path, bytes, onDisk, consent, &problem);
+        // The two questions are the user's to answer, not failures.
+        if (status == SaveStatus::Failed)
+            refuse(error, problem);
+        else if (error)
+            *error = problem;
+        return status;
     } catch (const std::exception& e) {
         qWarning("In Mesfile::save(): %s", e.what());
         if (error)
             *error = QStringLiteral("Cannot save %1: %2").arg(path, QString::fromLocal8Bit(e.what()));
-        return false;
+        return SaveStatus::Failed;
     }
 }
 

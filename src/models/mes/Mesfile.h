@@ -2,6 +2,7 @@
 
 #include "EntryArena.h"
 #include "LineWriter.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QString>
@@ -53,8 +54,14 @@ public:
     // Writes to path (which may differ from the model's own) through a
     // temporary file, so a failed save leaves the old file as it was. On
     // failure error holds one line: the reason, or the character the codec
-    // cannot hold and its line.
+    // cannot hold and its line. True only when the file was written.
     virtual bool save(const QString& path, QTextCodec* codec, QString* error = nullptr);
+    // The same save, held back without consent when path is the model's own
+    // file and another program changed it since it was read or last saved
+    // here, or when its folder takes no new file. Saving to another path
+    // leaves the model's path, and what it knows of its own file, as they
+    // are.
+    SaveStatus save(const QString& path, QTextCodec* codec, SaveConsent consent, QString* error);
     // A new entry parsed from one chunk; the caller owns it.
     virtual Entry* newEntry(QString& chunk);
 
@@ -70,9 +77,12 @@ public:
     // or the codec cannot hold a character of the text.
     bool encode(QTextCodec* codec, QByteArray& bytes, QString* error = nullptr) const;
 
-    // Empty when the codec of the last read gave back every byte of the file;
-    // else one line telling where it did not. Such a model is not saved: its
-    // bytes would change where nobody edited them.
+    // Empty when the codec of the last read gave back every byte of the file
+    // as the characters they were written as; else one line telling where it
+    // did not (bytes it could not read, or UTF-8 read as another encoding).
+    // Such a model is not saved: its bytes would change where nobody edited
+    // them, or what is typed would be written in another encoding than the
+    // rest of the file.
     const QString& getEncodingProblem() const { return encodingProblem; }
     // For a file not read exactly: the encoding it was most likely written in.
     const QString& getLikelyEncoding() const { return likelyEncoding; }
@@ -88,7 +98,8 @@ public:
     bool isLoaded() const { return loaded; }
     QString getFilename() const { return file.fileName(); }
 
-    // Empties the commentary and the entries; the loaded state stays.
+    // Empties the commentary and the entries and forgets the file on disk;
+    // the loaded state stays.
     void clear();
 
     static QString trimFront(const QString& text);
@@ -127,6 +138,9 @@ private:
 
     bool loaded = false;
     QFile file;
+    // The file as the last load read it or the last save to its path wrote
+    // it.
+    FileStamp onDisk;
     QString encodingProblem;
     QString likelyEncoding;
     // Length of the text of the file last read, line ends written as "\r\n":

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringList>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -74,6 +75,37 @@ QString unwritable(QStringView text, qsizetype at, QTextCodec* codec)
             printable ? QStringLiteral("'%1' ").arg(character) : QString(), hex(codePoint, 4), nameOf(codec));
 }
 
+// Text written in UTF-8 and read in another encoding keeps every byte, so no
+// byte tells it apart, but each letter beyond ASCII shows as two or three
+// others ("Let\u00E2\u20AC\u2122s"), and letters typed into it would be
+// written in the other encoding, in the middle of UTF-8. Bytes that hold
+// such letters and are valid UTF-8 throughout are hardly ever anything else.
+QString utf8ReadAsOther(const QByteArray& bytes, QTextCodec* chosen)
+{
+    const auto high = std::find_if(bytes.begin(), bytes.end(), [](char byte) { return byte & 0x80; });
+    if (high == bytes.end())
+        return QString();
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // Decoding happens when the result is taken.
+    const QString asUtf8 = utf8.decode(bytes);
+    Q_UNUSED(asUtf8);
+    if (utf8.hasError())
+        return QString();
+    // Valid UTF-8 begins a character at its first high byte.
+    const uchar lead = static_cast<uchar>(*high);
+    const qsizetype offset = high - bytes.begin();
+    const QByteArray sequence = bytes.mid(offset, lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2);
+    QStringList hexBytes;
+    for (const char byte : sequence)
+        hexBytes << hex(static_cast<uchar>(byte), 2);
+    const QString misread = chosen->toUnicode(sequence);
+    const bool printable = std::all_of(misread.begin(), misread.end(), [](QChar c) { return c.isPrint(); });
+    return QStringLiteral("line %1: the bytes %2 are UTF-8 for '%3'%4")
+        .arg(QString::number(lineAt(QByteArrayView(bytes), offset)), hexBytes.join(QLatin1Char(' ')),
+            QString::fromUtf8(sequence),
+            printable ? QStringLiteral(", which %1 reads as '%2'").arg(nameOf(chosen), misread) : QString());
+}
+
 } // namespace
 
 QString nameOf(QTextCodec* codec)
@@ -98,8 +130,11 @@ Decoded decode(const QByteArray& bytes, QTextCodec* chosen)
         decoded.text = reader->toUnicode(bytes);
         exact = reader == chosen && chosen->fromUnicode(decoded.text) == QByteArrayView(bytes).sliced(mark);
     }
-    if (exact)
+    if (exact) {
+        if (chosen->mibEnum() != UTF8_MIB)
+            decoded.problem = utf8ReadAsOther(bytes, chosen);
         return decoded;
+    }
     if (reader->mibEnum() != chosen->mibEnum()) {
         decoded.problem = QStringLiteral("line 1: the file begins with the byte-order mark of %1, not %2")
                               .arg(nameOf(reader), nameOf(chosen));

@@ -16,7 +16,8 @@ namespace arcanum::textencoding {
 struct Decoded {
     QString text;
     // Empty when encoding the text with the chosen codec gives back the bytes
-    // after the mark; else one line telling where it does not.
+    // after the mark, and the bytes are not UTF-8 read in another encoding;
+    // else one line telling where the text is not what was written.
     QString problem;
 };
 

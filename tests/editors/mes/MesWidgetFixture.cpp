@@ -39,10 +39,10 @@ QString MesWidgetFixture::fixture(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-void MesWidgetFixture::clickCell(int row, int column)
+void MesWidgetFixture::clickCell(int row, int column, Qt::MouseButton button)
 {
     const QRect rect = table->visualItemRect(table->item(row, column));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseClick(table->viewport(), button, {}, rect.center());
 }
 
 void MesWidgetFixture::editCell(int row, int column, const QString& text)

@@ -27,7 +27,7 @@ private slots:
 protected:
     // A file of these bytes in the test's own folder.
     QString fixture(const QString& name, const QByteArray& bytes);
-    void clickCell(int row, int column);
+    void clickCell(int row, int column, Qt::MouseButton button = Qt::LeftButton);
     // Types text into the cell's own editor (ASCII only, as the key helper
     // takes) and commits it with Return.
     void editCell(int row, int column, const QString& text);

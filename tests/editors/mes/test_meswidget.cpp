@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 #include "Mounts.h"
 #include "RealData.h"
+#include "WidgetLookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,7 +46,7 @@ private slots:
     void commentaryKeepsWhatWasNotTyped();
     void saveAsksAndWrites_data();
     void saveAsksAndWrites();
-    void cancelledSaveAsCommitsOnly();
+    void cancelledSaveAsChangesNothing();
     void saveAsBeforeAnyFile();
     void reloadAsks_data();
     void reloadAsks();
@@ -53,6 +54,10 @@ private slots:
     void refusedFileClearsTab_data();
     void refusedFileClearsTab();
     void entriesKeptAsWrittenGiveANotice();
+    void remarksAloneOpenAsCommentary_data();
+    void remarksAloneOpenAsCommentary();
+    void unreadDialogueLinesAreNamedAndKept_data();
+    void unreadDialogueLinesAreNamedAndKept();
     void negativeNumbersSurviveShowing();
     void shortDialogueLineShowsEmptyCells();
     void realDataSurvivesShowingAndSaving_data();
@@ -269,15 +274,15 @@ void TestMesWidget::saveAsksAndWrites()
     QCOMPARE(saveButton->isEnabled(), !yes);
 }
 
-void TestMesWidget::cancelledSaveAsCommitsOnly()
+void TestMesWidget::cancelledSaveAsChangesNothing()
 {
     const QString path = fixture("a.mes", "{10}{Hello}\r\n");
     widget->loadMes(path);
     clickCell(0, 1);
     QVERIFY(!saveButton->isEnabled());
     saveAs(QString());
-    // The chosen cell was committed (unchanged), which counts as an edit.
-    QVERIFY(saveButton->isEnabled());
+    QVERIFY(!saveButton->isEnabled());
+    QVERIFY(!widget->isModified());
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList { "a.mes" });
 }
 
@@ -340,10 +345,6 @@ void TestMesWidget::refusedFileClearsTab_data()
     QTest::addColumn<QString>("problem");
     QTest::newRow("folder") << "folder.mes" << QByteArray() << "Cannot read %1: it is a folder";
     QTest::newRow("empty") << "empty.mes" << QByteArray("") << "Cannot read %1: the file is empty";
-    QTest::newRow("no entry line") << "text.mes"
-                                   << QByteArray("\x7F"
-                                                 "ELF\x02\x01 binary\n\x01\x02")
-                                   << "no line begins with '{'";
     QTest::newRow("no entry readable")
         << "broken.mes" << QByteArray("// head\r\n{x}{a}\r\n{1}\r\n") << "line 2: Index could not be parsed";
     QTest::newRow("dialogue lines that are not a table")
@@ -395,6 +396,96 @@ void TestMesWidget::entriesKeptAsWrittenGiveANotice()
     QCOMPARE(notices.last()[0].toString(), QString());
 }
 
+void TestMesWidget::remarksAloneOpenAsCommentary_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("commentary");
+    QTest::newRow("remarks") << "remarks.mes" << QByteArray("// Messages of the new quest\r\n// to come\r\n")
+                             << "// Messages of the new quest\n// to come\n";
+    QTest::newRow("blank lines") << "blank.mes" << QByteArray("\r\n\r\n") << "\n\n";
+    QTest::newRow("indented remark, no line end") << "indented.mes" << QByteArray("\t// soon") << "// soon\n";
+    QTest::newRow("dialogue file of remarks")
+        << "later.dlg" << QByteArray("// lines to come\r\n") << "// lines to come\n";
+}
+
+// Such a file is all commentary, shown and edited in the commentary box.
+void TestMesWidget::remarksAloneOpenAsCommentary()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, commentary);
+    const QString path = fixture(name, bytes);
+    QSignalSpy notices(widget.get(), &MesWidget::notice);
+    QCOMPARE(testsupport::modalsDuring([&] { widget->loadMes(path); }), QStringList());
+    auto* commentaryBox = testsupport::child<QPlainTextEdit>(*widget, "editCommentary");
+    QCOMPARE(commentaryBox->toPlainText(), commentary);
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(commentaryBox->isEnabled());
+    QCOMPARE(notices.last()[0].toString(), QString());
+
+    commentaryBox->setFocus();
+    commentaryBox->moveCursor(QTextCursor::End);
+    QTest::keyClicks(commentaryBox, "// more");
+    QVERIFY(saveButton->isEnabled());
+    testsupport::answerMessageBox(QMessageBox::Yes);
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    QCOMPARE(readFile(path), lineNormalized(bytes) + "// more\r\n");
+    QVERIFY(!widget->isModified());
+}
+
+void TestMesWidget::unreadDialogueLinesAreNamedAndKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("notice");
+
+    // As a copy cut short leaves a file.
+    QTest::newRow("cut inside its last line")
+        << QByteArray("// Shopkeeper\r\n{1}{Hello.}{Welcome!}{}{}{}{}\r\n"
+                      "\t{2}{Show me your wares.}{}{5}{}{10}{}\r\n{10}{Here, have a l")
+        << 2
+        << "%1 is incomplete: 1 line could not be read (line 4: '{' at index 4 has no matching '}'). It is "
+           "kept as written, where it stands, and saved back unchanged; it cannot be edited here."
+        << "1 entry kept as written: line 4: '{' at index 4 has no matching '}'";
+    QTest::newRow("line number that does not fit")
+        << QByteArray("{1}{Hello.}{}{}{}{}{}\r\n{99999999999999999999}{Hello}{}{}{}{}{}\r\n"
+                      "{2}{Bye.}{}{}{}{}{}\r\n")
+        << 1
+        << "%1 is incomplete: 1 line could not be read (line 2: Index could not be parsed). It is kept as "
+           "written, where it stands, and saved back unchanged; it cannot be edited here."
+        << "1 entry kept as written: line 2: Index could not be parsed";
+    QTest::newRow("two lines")
+        << QByteArray("{1}{Hello.}{}{}{}{}{}\r\n{x}{Hi}{}{}{}{}{}\r\n{2}{Bye.}{}{}{}{}{}\r\n{3}{Cut") << 1
+        << "%1 is incomplete: 2 lines could not be read; the first is line 2: Index could not be parsed. "
+           "They "
+           "are kept as written, where they stand, and saved back unchanged; they cannot be edited here."
+        << "2 entries kept as written; first: line 2: Index could not be parsed";
+}
+
+// The old-style table of a dialogue file names its unread lines when it
+// opens, shows them where they stand, and writes them back as they were.
+void TestMesWidget::unreadDialogueLinesAreNamedAndKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, row);
+    QFETCH(QString, told);
+    const QString path = fixture("cut.dlg", bytes);
+    QSignalSpy notices(widget.get(), &MesWidget::notice);
+    QCOMPARE(testsupport::messageBoxesDuring([&] { widget->loadMes(path); }), QStringList { told.arg(path) });
+    QTEST(notices.last()[0].toString(), "notice");
+    QVERIFY(!(table->item(row, 1)->flags() & Qt::ItemIsEditable));
+
+    // An edit of the line above is saved, the unread line as it was.
+    clickCell(0, 1);
+    itemView->moveCursor(QTextCursor::End);
+    QTest::keyClicks(itemView, "!");
+    const QString copy = dir->filePath("copy.dlg");
+    saveAs(copy);
+    QCOMPARE(readFile(copy), lineNormalized(bytes).replace("{1}{Hello.}", "{1}{Hello.!}"));
+}
+
 void TestMesWidget::negativeNumbersSurviveShowing()
 {
     widget->loadMes(fixture("neg.mes", "{-5}{x}\r\n{7}{y}\r\n"));
@@ -412,11 +503,11 @@ void TestMesWidget::shortDialogueLineShowsEmptyCells()
 {
     const QByteArray bytes("{1}{a}{b}{c}{d}{e}\r\n{2}{Hi}{}{}{}{}{}\r\n");
     const QString path = fixture("short.dlg", bytes);
-    widget->loadMes(path);
+    QCOMPARE(testsupport::messageBoxesDuring([&] { widget->loadMes(path); }).size(), 1);
     QCOMPARE(table->item(0, 5)->text(), QString("e"));
     QCOMPARE(table->item(0, 6)->text(), QString());
-    // The line that failed is written back from its raw text, edits or not.
-    editCell(0, 1, "edited");
+    // The line that failed is written back from its raw text.
+    QVERIFY(!(table->item(0, 1)->flags() & Qt::ItemIsEditable));
     const QString copy = dir->filePath("copy.dlg");
     saveAs(copy);
     QCOMPARE(readFile(copy), bytes);

@@ -2,12 +2,14 @@
 #include "ModalAnswer.h"
 #include "Mounts.h"
 #include "RealData.h"
+#include "WidgetLookup.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,13 +29,36 @@ private slots:
     void fileInAnotherCodePage();
     void encodingSelectorSortedAndTypable();
     void encodingSelectorFilledWhenFirstShown();
+    void tabFitsASmallScreen();
     void unwritableCharacterShownWithItsLine();
     void failedSaveReportsAndKeepsEdits_data();
     void failedSaveReportsAndKeepsEdits();
     void saveOnFullDiskKeepsOldBytes_data();
     void saveOnFullDiskKeepsOldBytes();
     void failedSaveAsKeepsEdits();
+    void utf8ReadInAnotherEncodingIsNamed_data();
+    void utf8ReadInAnotherEncodingIsNamed();
+    void saveRefusedBeforeAnyQuestion_data();
+    void saveRefusedBeforeAnyQuestion();
+    void changeOnDiskAsksBeforeOverwriting_data();
+    void changeOnDiskAsksBeforeOverwriting();
+    void readOnlyFolderAsksToWriteInPlace_data();
+    void readOnlyFolderAsksToWriteInPlace();
+    void saveAsStartsAtTheOpenFileAndAddsItsKind_data();
+    void saveAsStartsAtTheOpenFileAndAddsItsKind();
+
+private:
+    // Puts an X in front of the text of the first entry.
+    void editFirstItem();
 };
+
+void TestMesWidgetFiles::editFirstItem()
+{
+    clickCell(0, 1);
+    itemView->setFocus();
+    itemView->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(itemView, "X");
+}
 
 void TestMesWidgetFiles::encodingChangeRereadsFile()
 {
@@ -124,11 +149,10 @@ void TestMesWidgetFiles::fileInAnotherCodePage()
 
     // Edited and saved in UTF-8: refused, the file as it was.
     editCell(2, 1, "edited");
-    answerTwoMessageBoxes(QMessageBox::Yes, QMessageBox::Ok);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot save .*not read exactly"));
-    QTest::mouseClick(saveButton, Qt::LeftButton);
-    QVERIFY2(testsupport::lastMessageBoxText().contains("line 2: byte 0xE9 cannot be read as UTF-8"),
-        qPrintable(testsupport::lastMessageBoxText()));
+    const QStringList refused
+        = testsupport::messageBoxesDuring([this] { QTest::mouseClick(saveButton, Qt::LeftButton); });
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused[0].contains("line 2: byte 0xE9 cannot be read as UTF-8"), qPrintable(refused[0]));
     QCOMPARE(readFile(path), bytes);
     QVERIFY(widget->isModified());
 
@@ -165,26 +189,54 @@ void TestMesWidgetFiles::encodingSelectorSortedAndTypable()
     QCOMPARE(table->item(0, 1)->text(), QString("Hello"));
 }
 
+// Filling the selector when it is first shown changes nothing around it:
+// its width is the form's, not its longest name's.
 void TestMesWidgetFiles::encodingSelectorFilledWhenFirstShown()
 {
-    // As wide as a selector that held every name from the start, before it
-    // is shown (the main window takes its own width from it) and after.
-    QComboBox everyName;
-    for (const QByteArray& name : MesWidget::encodingList())
-        everyName.addItem(QString::fromLatin1(name));
     MesWidget hidden(nullptr, QStringLiteral("UTF-8"));
     auto* select = hidden.findChild<QComboBox*>("encodingSelect");
-    QVERIFY(select->count() <= 2);
+    QCOMPARE(select->count(), 1);
     QCOMPARE(select->currentText(), QString("UTF-8"));
-    QCOMPARE(select->sizeHint(), everyName.sizeHint());
-    QCOMPARE(select->minimumSizeHint(), everyName.minimumSizeHint());
+    const QSize hint = select->sizeHint();
+    const QSize tabHint = hidden.minimumSizeHint();
 
     hidden.show();
     QVERIFY(QTest::qWaitForWindowExposed(&hidden));
     QCOMPARE(select->count(), MesWidget::encodingList().size());
     QCOMPARE(select->currentText(), QString("UTF-8"));
-    everyName.show();
-    QCOMPARE(select->sizeHint(), everyName.sizeHint());
+    QCOMPARE(select->sizeHint(), hint);
+    QCOMPARE(hidden.minimumSizeHint(), tabHint);
+}
+
+// The main window puts the tab beside the message tree (at least 200 pixels
+// wide), inside some 30 pixels of margins and frames, and must fit a screen
+// 1024 pixels wide.
+void TestMesWidgetFiles::tabFitsASmallScreen()
+{
+    // Placed in a window with the window's font as the settings file gives it
+    // by default.
+    QWidget window;
+    window.setFont(QFont("DejaVu Sans", 11));
+    auto* placed = new MesWidget(nullptr, QStringLiteral("UTF-8"));
+    (new QHBoxLayout(&window))->addWidget(placed);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int width = placed->minimumSizeHint().width();
+    QVERIFY2(width <= 1024 - 200 - 40, qPrintable(QString::number(width)));
+
+    // Every name can still be read in the list that drops down.
+    window.resize(window.minimumSizeHint());
+    auto* select = testsupport::child<QComboBox>(*placed, "encodingSelect");
+    QTRY_COMPARE(select->width(), select->minimumSizeHint().width());
+    int widest = 0;
+    for (const QByteArray& name : MesWidget::encodingList())
+        widest = std::max(widest, select->fontMetrics().horizontalAdvance(QString::fromLatin1(name)));
+    QVERIFY(widest > select->width());
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the keyboard");
+    select->showPopup();
+    QVERIFY(select->view()->window()->width() > widest);
+    select->hidePopup();
 }
 
 void TestMesWidgetFiles::unwritableCharacterShownWithItsLine()
@@ -193,12 +245,9 @@ void TestMesWidgetFiles::unwritableCharacterShownWithItsLine()
     widget->loadMes(path);
     encodingSelect->setCurrentText("windows-1252");
     table->item(1, 1)->setText(QString::fromUtf8("Ω"));
-    answerTwoMessageBoxes(QMessageBox::Yes, QMessageBox::Ok);
     const QString reason = QString::fromUtf8("line 3: 'Ω' U+03A9 cannot be written in windows-1252");
-    QTest::ignoreMessage(QtWarningMsg, qPrintable("Cannot save " + path + ": " + reason));
-    QTest::mouseClick(saveButton, Qt::LeftButton);
-    QCOMPARE(testsupport::lastMessageBoxText(),
-        "Could not save file to " + path + ":\nCannot save " + path + ": " + reason);
+    QCOMPARE(testsupport::messageBoxesDuring([this] { QTest::mouseClick(saveButton, Qt::LeftButton); }),
+        QStringList { "Could not save " + path + ":\n" + reason });
     QVERIFY(widget->isModified());
     QCOMPARE(readFile(path), QByteArray("// head\r\n{1}{a}\r\n{2}{b}\r\n"));
 }
@@ -291,6 +340,210 @@ void TestMesWidgetFiles::failedSaveAsKeepsEdits()
         qPrintable(told));
     QCOMPARE(table->item(0, 1)->text(), QString("XHello"));
     QVERIFY(saveButton->isEnabled());
+}
+
+void TestMesWidgetFiles::utf8ReadInAnotherEncodingIsNamed_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+
+    const QByteArray lets("// Dialogue\r\n{6}{Let\xE2\x80\x99s Go.}\r\n");
+    QTest::newRow("windows-1252")
+        << "windows-1252" << lets
+        << QString::fromUtf8(
+               "line 2: the bytes E2 80 99 are UTF-8 for '’', which windows-1252 reads as 'â€™'");
+    // Latin-1 reads two of the bytes as control characters, not shown.
+    QTest::newRow("ISO-8859-1") << "ISO-8859-1" << lets
+                                << QString::fromUtf8("line 2: the bytes E2 80 99 are UTF-8 for '’'");
+    QTest::newRow("ASCII alone is read alike")
+        << "windows-1252" << QByteArray("{6}{Let's Go.}\r\n") << QString();
+}
+
+// A UTF-8 file read in another encoding, as after choosing one for another
+// file, is named as a file in another code page read as UTF-8 is.
+void TestMesWidgetFiles::utf8ReadInAnotherEncodingIsNamed()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    encodingSelect->setCurrentText(encoding);
+    const QString path = fixture("lets.mes", bytes);
+    const QStringList told = testsupport::modalsDuring([&] { widget->loadMes(path); });
+    auto* warning = widget->findChild<QLabel*>("encodingWarning");
+    if (problem.isEmpty()) {
+        QCOMPARE(told, QStringList());
+        QVERIFY(!warning->isVisible());
+        return;
+    }
+    QCOMPARE(told,
+        QStringList { path + " cannot be read exactly as " + encoding + ":\n" + problem
+            + "\n\nIt will not be saved in this encoding, so that no byte changes where nobody edited. Its "
+              "own encoding is likely UTF-8: choose it under \"File encoding\"." });
+    QVERIFY(warning->isVisible());
+    QCOMPARE(warning->text(),
+        "Not saved in " + encoding + ", which does not read this file exactly (" + problem
+            + "). Its own encoding is likely UTF-8.");
+
+    // What is typed would go into the file in the other encoding.
+    editFirstItem();
+    QCOMPARE(testsupport::modalsDuring([this] { QTest::mouseClick(saveButton, Qt::LeftButton); }).size(), 1);
+    QCOMPARE(readFile(path), bytes);
+
+    testsupport::answerMessageBox(QMessageBox::Yes);
+    encodingSelect->setCurrentText("UTF-8");
+    QVERIFY(!warning->isVisible());
+    QCOMPARE(table->item(0, 1)->text(), QString::fromUtf8("Let’s Go."));
+}
+
+void TestMesWidgetFiles::saveRefusedBeforeAnyQuestion_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+
+    const QByteArray western("{1}{plain}\r\n{2}{Caf\xE9}\r\n");
+    const QString notExact = "the file was not read exactly (line 2: byte 0xE9 cannot be read as UTF-8); "
+                             "saving it would change what nobody edited";
+    const QString omega = QString::fromUtf8("line 1: 'Ω' U+03A9 cannot be written in windows-1252");
+    for (const char* button : { "saveButton", "saveAsButton" }) {
+        QTest::addRow("%s, not read exactly", button) << button << "UTF-8" << western << notExact;
+        QTest::addRow("%s, a character the encoding lacks", button)
+            << button << "windows-1252" << QByteArray("{1}{plain}\r\n") << omega;
+    }
+}
+
+// A save that would be refused whatever the answers is refused before any
+// question or file chooser, and the file and the edits stay.
+void TestMesWidgetFiles::saveRefusedBeforeAnyQuestion()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    encodingSelect->setCurrentText(encoding);
+    const QString path = fixture("a.mes", bytes);
+    testsupport::modalsDuring([&] { widget->loadMes(path); });
+    // As a paste brings it: the key helper types ASCII only.
+    table->item(0, 1)->setText(QString::fromUtf8("Ω"));
+
+    const QStringList shown = testsupport::modalsDuring(
+        [&] { QTest::mouseClick(testsupport::child<QPushButton>(*widget, button), Qt::LeftButton); });
+    QCOMPARE(shown, QStringList { "Could not save " + path + ":\n" + problem });
+    QCOMPARE(readFile(path), bytes);
+    QVERIFY(widget->isModified());
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList { "a.mes" });
+}
+
+void TestMesWidgetFiles::changeOnDiskAsksBeforeOverwriting_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    for (const auto& [name, bytes] : { std::pair("a.mes", QByteArray("{10}{Hello}\r\n")),
+             std::pair("a.dlg", QByteArray("{10}{Hello}{}{}{}{}{}\r\n")) }) {
+        QTest::addRow("%s, Yes overwrites", name) << name << bytes << QMessageBox::Yes;
+        QTest::addRow("%s, No keeps the other program's file", name) << name << bytes << QMessageBox::No;
+    }
+}
+
+void TestMesWidgetFiles::changeOnDiskAsksBeforeOverwriting()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QMessageBox::StandardButton, answer);
+    const QString path = fixture(name, bytes);
+    widget->loadMes(path);
+    editFirstItem();
+    const QByteArray theirs = QByteArray(bytes).replace("Hello", "Changed elsewhere");
+    QVERIFY(writeFile(path, theirs));
+
+    answerTwoMessageBoxes(QMessageBox::Yes, answer);
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    QCOMPARE(testsupport::lastMessageBoxText(), path + " changed on disk since it was opened. Overwrite it?");
+    const bool yes = answer == QMessageBox::Yes;
+    const QByteArray ours = QByteArray(bytes).replace("Hello", "XHello");
+    QCOMPARE(readFile(path), yes ? ours : theirs);
+    QCOMPARE(widget->isModified(), !yes);
+    QCOMPARE(table->item(0, 1)->text(), QString("XHello"));
+
+    // Once saved, the file is the tab's own again: the next save asks only
+    // its usual question.
+    if (yes) {
+        editFirstItem();
+        testsupport::answerMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(saveButton, Qt::LeftButton);
+        QCOMPARE(testsupport::lastMessageBoxText(), QString("Overwrite file?"));
+        QCOMPARE(readFile(path), QByteArray(bytes).replace("Hello", "XXHello"));
+    }
+}
+
+void TestMesWidgetFiles::readOnlyFolderAsksToWriteInPlace_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("Yes writes in place") << QMessageBox::Yes;
+    QTest::newRow("No keeps file and edits") << QMessageBox::No;
+}
+
+void TestMesWidgetFiles::readOnlyFolderAsksToWriteInPlace()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    const QByteArray bytes("{10}{Hello}\r\n");
+    testsupport::ReadOnlyFolder folder("a.mes", bytes);
+    TOMEWICK_REQUIRE_MOUNT(folder);
+    widget->loadMes(folder.filePath());
+    editFirstItem();
+
+    answerTwoMessageBoxes(QMessageBox::Yes, answer);
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    QCOMPARE(testsupport::lastMessageBoxText(),
+        "The folder " + folder.folder()
+            + " does not take new files, so a.mes can only be overwritten in place, and an interrupted "
+              "write can leave it incomplete. Overwrite it in place?");
+    const bool yes = answer == QMessageBox::Yes;
+    QCOMPARE(readFile(folder.filePath()), yes ? QByteArray("{10}{XHello}\r\n") : bytes);
+    QCOMPARE(widget->isModified(), !yes);
+    QCOMPARE(saveButton->isEnabled(), !yes);
+}
+
+void TestMesWidgetFiles::saveAsStartsAtTheOpenFileAndAddsItsKind_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("message file") << "a.mes" << QByteArray("{10}{Hello}\r\n") << "copy.mes";
+    QTest::newRow("old-style dialogue table")
+        << "b.DLG" << QByteArray("{10}{Hello}{}{}{}{}{}\r\n") << "copy.dlg";
+}
+
+void TestMesWidgetFiles::saveAsStartsAtTheOpenFileAndAddsItsKind()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, saved);
+    QDir(dir->path()).mkdir("game");
+    const QString path = fixture("game/" + name, bytes);
+    widget->loadMes(path);
+    editFirstItem();
+
+    QString shownFolder, shownName;
+    testsupport::answerNextModal([&](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(chooser);
+        shownFolder = chooser->directory().absolutePath();
+        shownName = QFileInfo(chooser->selectedFiles().value(0)).fileName();
+        chooser->selectFile(dir->filePath("game/copy"));
+        static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
+    });
+    QTest::mouseClick(saveAsButton, Qt::LeftButton);
+    QCOMPARE(shownFolder, dir->filePath("game"));
+    QCOMPARE(shownName, name);
+    QCOMPARE(readFile(dir->filePath("game/" + saved)), QByteArray(bytes).replace("Hello", "XHello"));
+    QCOMPARE(readFile(path), bytes);
+    // The copy is open now, unedited.
+    QVERIFY(!widget->isModified());
+    QCOMPARE(table->item(0, 1)->text(), QString("XHello"));
 }
 
 QTEST_MAIN(TestMesWidgetFiles)

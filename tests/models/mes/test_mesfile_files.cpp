@@ -39,6 +39,8 @@ private slots:
     void saveOnFullDiskKeepsOldBytes();
     void fileNotReadExactlyIsNotSaved_data();
     void fileNotReadExactlyIsNotSaved();
+    void saveAsksBeforeReplacingAChangedFile_data();
+    void saveAsksBeforeReplacingAChangedFile();
     void rightEncodingChangesOnlyTheEditedLine();
     void unwritableCharacterNamedWithItsLine_data();
     void unwritableCharacterNamedWithItsLine();
@@ -235,6 +237,16 @@ void TestMesfileFiles::fileNotReadExactlyIsNotSaved_data()
         << "line 1: the file begins with the byte-order mark of UTF-8, "
            "not windows-1252"
         << "UTF-8" << QString::fromUtf8("é");
+    // Every byte comes back, but the letters do not.
+    QTest::newRow("UTF-8 read as windows-1252")
+        << QByteArray("{1}{plain}\r\n{2}{Let\xE2\x80\x99s}\r\n") << "windows-1252"
+        << QString::fromUtf8(
+               "line 2: the bytes E2 80 99 are UTF-8 for '’', which windows-1252 reads as 'â€™'")
+        << "UTF-8" << QString::fromUtf8("Letâ€™s");
+    QTest::newRow("UTF-8 read as windows-1251")
+        << QByteArray("{1}{\xD0\x9F\xD1\x80\xD0\xB8}\r\n") << "windows-1251"
+        << QString::fromUtf8("line 1: the bytes D0 9F are UTF-8 for 'П', which windows-1251 reads as 'Рџ'")
+        << "UTF-8" << QString::fromUtf8("РџСЂРё");
 }
 
 void TestMesfileFiles::fileNotReadExactlyIsNotSaved()
@@ -261,6 +273,50 @@ void TestMesfileFiles::fileNotReadExactlyIsNotSaved()
     QVERIFY(!model.save(path, codec(codecName.toLatin1()), &error));
     QCOMPARE(error, expected);
     QCOMPARE(readFile(path), input);
+}
+
+void TestMesfileFiles::saveAsksBeforeReplacingAChangedFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("message file") << "a.mes" << QByteArray("{1}{a}\r\n");
+    QTest::newRow("old-style dialogue table") << "a.dlg" << QByteArray("{1}{a}{}{}{}{}{}\r\n");
+}
+
+// The model's own file is not replaced once another program changed it,
+// without consent; a copy saved elsewhere leaves that as it is.
+void TestMesfileFiles::saveAsksBeforeReplacingAChangedFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(writeFile(path, bytes));
+    const std::unique_ptr<Mesfile> model(Mesfile::getInstance(path));
+    QVERIFY(model->load(codec("UTF-8")));
+    model->entries[0]->setItemAt(0, "b");
+    const QByteArray theirs = QByteArray(bytes).replace("{a}", "{theirs}");
+    QVERIFY(writeFile(path, theirs));
+
+    using arcanum::SaveStatus;
+    QString error;
+    QCOMPARE(model->save(path, codec("UTF-8"), {}, &error), SaveStatus::ChangedOnDisk);
+    QCOMPARE(readFile(path), theirs);
+    QVERIFY(!model->save(path, codec("UTF-8")));
+    const QString copy = dir.filePath("copy." + QFileInfo(name).suffix());
+    QCOMPARE(model->save(copy, codec("UTF-8"), {}, &error), SaveStatus::Saved);
+    QCOMPARE(model->getFilename(), path);
+    QCOMPARE(model->save(path, codec("UTF-8"), {}, &error), SaveStatus::ChangedOnDisk);
+
+    const QByteArray ours = QByteArray(bytes).replace("{a}", "{b}");
+    QCOMPARE(model->save(path, codec("UTF-8"), { true, false }, &error), SaveStatus::Saved);
+    QCOMPARE(readFile(path), ours);
+    // The file is the model's own again.
+    QCOMPARE(model->save(path, codec("UTF-8"), {}, &error), SaveStatus::Saved);
+    // A file that vanished is simply written.
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(model->save(path, codec("UTF-8"), {}, &error), SaveStatus::Saved);
+    QCOMPARE(readFile(path), ours);
 }
 
 void TestMesfileFiles::rightEncodingChangesOnlyTheEditedLine()
