@@ -51,7 +51,7 @@ arcanum::SaveStatus saveAsking(
 QString chooseSavePath(QWidget* parent, const QString& caption, const QString& openFile,
     const QString& filter, const QString& extension)
 {
-    QFileDialog dialog(parent, caption, openFile.isEmpty() ? QStringLiteral(".") : openFile, filter);
+    QFileDialog dialog(parent, caption, openFile.isEmpty() ? QDir::currentPath() : openFile, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
