@@ -229,7 +229,8 @@ public:
     // cannot be written in that encoding.
     bool write(QIODevice& device) const;
     bool toBytes(QByteArray& bytes, QString* error = nullptr) const;
-    // The whole file text: the lines merged by number, CR LF line ends.
+    // The whole file text: the lines merged by number, with the entries kept
+    // as written where they stood, CR LF line ends.
     QString toText() const;
 
     // Entries that could not be read, as written: those before the first
