@@ -62,6 +62,8 @@ private slots:
     void loadFailures();
     void realFilesRoundTrip_data();
     void realFilesRoundTrip();
+    void realFilesCutInsideTheirLastLine_data();
+    void realFilesCutInsideTheirLastLine();
     void sampleFileIsWrittenAsItIs();
 };
 
@@ -477,6 +479,48 @@ void TestDialogueFile::realFilesRoundTrip()
     QCOMPARE(toBytes(*again), saved);
     // Both line-end forms give the same file.
     QCOMPARE(saved, toBytes(*fromBytes(lf)));
+}
+
+void TestDialogueFile::realFilesCutInsideTheirLastLine_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const QString& path : testsupport::realDataFiles("dlg", "*.dlg"))
+        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+}
+
+// A game file cut in the middle of its last line, as a copy broken off by a
+// full disk: the lines before it are read as they are in the whole file, the
+// cut line is kept and written back byte for byte at the end.
+void TestDialogueFile::realFilesCutInsideTheirLastLine()
+{
+    TOMEWICK_REQUIRE_REAL_DATA();
+    QFETCH(QString, path);
+    QByteArray bytes = testsupport::toCrLf(readFile(path));
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    const qsizetype lastLine = bytes.lastIndexOf('\n') + 1;
+    const QByteArray head = bytes.left(lastLine);
+    const QByteArray cutLine = bytes.mid(lastLine, (bytes.size() - lastLine) / 2);
+    QVERIFY(cutLine.contains('{') && !cutLine.endsWith('}'));
+
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Size of read items list  smaller than minimal size"));
+    const auto model = fromBytes(head + cutLine);
+    const DialogueFileNew::ReadReport& report = model->readReport();
+    QCOMPARE(report.entriesKeptAsRead, qsizetype(1));
+    QCOMPARE(report.firstEntryKeptLine, qsizetype(head.count('\n') + 1));
+    QCOMPARE(model->unfinishedEntry(), QString::fromUtf8(cutLine));
+    const auto whole = fromBytes(head);
+    QCOMPARE(lineTexts(*model), lineTexts(*whole));
+    // A file of one line keeps it, but holds no line to edit.
+    QCOMPARE(report.noLineFound, head.isEmpty());
+
+    // The cut line takes the place of the final empty line.
+    const QByteArray saved = toBytes(*model);
+    QCOMPARE(saved, toBytes(*whole).chopped(2) + cutLine);
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Size of read items list  smaller than minimal size"));
+    QCOMPARE(toBytes(*fromBytes(saved)), saved);
 }
 
 void TestDialogueFile::sampleFileIsWrittenAsItIs()
