@@ -1,6 +1,7 @@
 // Hostile bytes through the .dlg reader and writer: nothing may crash; what
-// the model writes reads back into the same lines, every field of each, and
-// is written again as the same bytes.
+// the model writes reads back into the same lines, every field of each, with
+// the same entries kept as written where they stood, and is written again as
+// the same bytes.
 #include "DialogueFileNew.h"
 
 #include <algorithm>
@@ -53,10 +54,10 @@ void describe(QStringList& out, const DialogueFileNew::ItemsField* field)
     describe(out, field->errors.get());
 }
 
-// Every field of a line, as one text.
-QString describe(const DialogueFileNew::Line& line)
+// Every field of a line, and the entries kept after it, as one text.
+QString describe(const DialogueFileNew& model, const DialogueFileNew::Line& line)
 {
-    QStringList out { QString::number(line.number), line.trailingText };
+    QStringList out { QString::number(line.number), line.trailingText, model.entriesKeptAfter(line) };
     describe(out, line.errors.get());
     if (const auto* pc = dynamic_cast<const DialogueFileNew::PCLine*>(&line)) {
         out << QStringLiteral("PC") << pc->text << QString::number(pc->gender)
@@ -72,11 +73,11 @@ QString describe(const DialogueFileNew::Line& line)
     return out.join(QChar(0x1F));
 }
 
-template <class LinePtr> QStringList describe(const QList<LinePtr>& lines)
+template <class LinePtr> QStringList describe(const DialogueFileNew& model, const QList<LinePtr>& lines)
 {
     QStringList out;
     for (const LinePtr& line : lines)
-        out << describe(*line);
+        out << describe(model, *line);
     return out;
 }
 
@@ -102,21 +103,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray saved = save(*first);
     auto second = load(saved);
     if (second->textEncoding() != first->textEncoding()) {
-        // Bytes not valid in the system encoding were all in text the model
-        // does not keep (between entries, or in an entry left out), so the
-        // written file reads in the system encoding: start from there.
+        // The encoding is guessed from all the bytes, and the model does not
+        // keep text between entries, so the written file may read in another
+        // encoding: start from there.
         first = std::move(second);
         saved = save(*first);
         second = load(saved);
         require(second->textEncoding() == first->textEncoding());
     }
     const DialogueFileNew::ReadReport &report1 = first->readReport(), &report2 = second->readReport();
-    require(report2.entriesLeftOut == 0);
+    require(report1.entriesKeptAsRead == report2.entriesKeptAsRead);
     require(report1.linesKeptAsRead == report2.linesKeptAsRead);
     require(report1.fieldsKeptAsRead == report2.fieldsKeptAsRead);
+    require(first->entriesKeptBeforeFirstLine() == second->entriesKeptBeforeFirstLine());
+    require(first->unfinishedEntry() == second->unfinishedEntry());
 
-    const QStringList npc1 = describe(first->npcLines), npc2 = describe(second->npcLines);
-    const QStringList pc1 = describe(first->pcLines), pc2 = describe(second->pcLines);
+    const QStringList npc1 = describe(*first, first->npcLines), npc2 = describe(*second, second->npcLines);
+    const QStringList pc1 = describe(*first, first->pcLines), pc2 = describe(*second, second->pcLines);
     if (npc1 == npc2 && pc1 == pc2) {
         require(save(*second) == saved);
         return 0;

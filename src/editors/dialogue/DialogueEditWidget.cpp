@@ -3,6 +3,7 @@
 #include "DialogueTreeItems.h"
 #include "DlgNpcLineEditWidget.h"
 #include "DlgPcLineEditWidget.h"
+#include "SaveQuestions.h"
 #include "WheelGuard.h"
 #include "YesNoDlg.h"
 
@@ -30,15 +31,30 @@ QString countOf(qsizetype count, const char* one, const char* many)
     return count == 1 ? DialogueEditWidget::tr(one) : DialogueEditWidget::tr(many).arg(count);
 }
 
-// What a load kept as written or left out, with the first place.
-QString describeReport(const DialogueFileNew::ReadReport& report)
+// "a", "a and b", "a, b and c".
+QString listed(QStringList items)
 {
+    const QString last = items.takeLast();
+    if (items.isEmpty())
+        return last;
+    return DialogueEditWidget::tr("%1 and %2").arg(items.join(QLatin1String(", ")), last);
+}
+
+// The encoding the file was read in when it is not UTF-8, so that the user
+// sees what the guess made of its bytes; what the load kept as written, with
+// the first place.
+QString describeReport(const DialogueFileNew& file)
+{
+    const DialogueFileNew::ReadReport& report = file.readReport();
     QStringList parts;
-    if (report.entriesLeftOut > 0)
-        parts << countOf(report.entriesLeftOut,
-            QT_TRANSLATE_NOOP("DialogueEditWidget", "1 entry could not be read and is left out"),
-            QT_TRANSLATE_NOOP("DialogueEditWidget", "%1 entries could not be read and are left out"));
+    if (file.textEncoding() != arcanum::dialogue_encoding::Encoding::System)
+        parts << DialogueEditWidget::tr("Encoding: %1")
+                     .arg(arcanum::dialogue_encoding::name(file.textEncoding()));
     QStringList kept;
+    if (report.entriesKeptAsRead > 0)
+        kept << countOf(report.entriesKeptAsRead,
+            QT_TRANSLATE_NOOP("DialogueEditWidget", "1 entry that could not be read"),
+            QT_TRANSLATE_NOOP("DialogueEditWidget", "%1 entries that could not be read"));
     if (report.linesKeptAsRead > 0)
         kept << countOf(report.linesKeptAsRead, QT_TRANSLATE_NOOP("DialogueEditWidget", "1 line"),
             QT_TRANSLATE_NOOP("DialogueEditWidget", "%1 lines"));
@@ -46,10 +62,27 @@ QString describeReport(const DialogueFileNew::ReadReport& report)
         kept << countOf(report.fieldsKeptAsRead, QT_TRANSLATE_NOOP("DialogueEditWidget", "1 field"),
             QT_TRANSLATE_NOOP("DialogueEditWidget", "%1 fields"));
     if (!kept.isEmpty())
-        parts << DialogueEditWidget::tr("%1 kept as written").arg(kept.join(DialogueEditWidget::tr(" and ")));
-    if (parts.isEmpty())
-        return QString();
-    return DialogueEditWidget::tr("%1; first: %2").arg(parts.join(QLatin1String(", ")), report.firstProblem);
+        parts
+            << DialogueEditWidget::tr("%1 kept as written; first: %2").arg(listed(kept), report.firstProblem);
+    return parts.join(QLatin1String("; "));
+}
+
+// Names the file and the first entry of it that could not be read.
+QString describeIncomplete(const QString& path, const DialogueFileNew::ReadReport& report)
+{
+    const qsizetype count = report.entriesKeptAsRead;
+    const QString what = count == 1
+        ? DialogueEditWidget::tr("%1 is incomplete: 1 entry could not be read. It is not shown, but kept as "
+                                 "written where it stood, and Save as writes it back unchanged.")
+              .arg(path)
+        : DialogueEditWidget::tr(
+            "%1 is incomplete: %2 entries could not be read. They are not shown, but kept "
+            "as written where they stood, and Save as writes them back unchanged.")
+              .arg(path)
+              .arg(count);
+    const QString where = count == 1 ? DialogueEditWidget::tr("Line %1 of the file: %2")
+                                     : DialogueEditWidget::tr("The first is on line %1 of the file: %2");
+    return what + QLatin1Char('\n') + where.arg(report.firstEntryKeptLine).arg(report.firstEntryKeptProblem);
 }
 
 // Replaces the editor's line in lines by its working copy, keeps the list in
@@ -98,6 +131,8 @@ DialogueEditWidget::DialogueEditWidget(QWidget* parent)
     connect(pcLineEdit, &DlgPcLineEditWidget::wasModifiedSignal, this, &DialogueEditWidget::setModifiedState);
     connect(
         npcLineEdit, &DlgNpcLineEditWidget::wasModifiedSignal, this, &DialogueEditWidget::setModifiedState);
+    connect(pcLineEdit, &DlgPcLineEditWidget::lineRestored, this, &DialogueEditWidget::setModifiedState);
+    connect(npcLineEdit, &DlgNpcLineEditWidget::lineRestored, this, &DialogueEditWidget::setModifiedState);
     pcLineEdit->hide();
     npcLineEdit->hide();
 }
@@ -114,6 +149,11 @@ void DialogueEditWidget::on_buttonOpenFile_clicked()
 }
 
 void DialogueEditWidget::loadFile(const QString& path)
+{
+    openFile(path, true);
+}
+
+void DialogueEditWidget::openFile(const QString& path, bool tellIncomplete)
 {
     if (path.isEmpty())
         qDebug("path.isNull() || path.isEmpty()");
@@ -132,15 +172,19 @@ void DialogueEditWidget::loadFile(const QString& path)
         return;
     }
     dlgfile = std::move(loaded);
+    linesChanged = false;
     setModified(false);
     ui.label_currentFileName->setText(QDir::fromNativeSeparators(path).section(QLatin1Char('/'), -1));
     rebuildContents();
-    setNotice(describeReport(report));
+    setNotice(describeReport(*dlgfile));
+    if (tellIncomplete && report.entriesKeptAsRead > 0)
+        QMessageBox::warning(this, tr("Incomplete file"), describeIncomplete(path, report), QMessageBox::Ok);
 }
 
 void DialogueEditWidget::clearTab()
 {
     dlgfile.reset();
+    linesChanged = false;
     setModified(false);
     ui.label_currentFileName->setText(tr("None"));
     ui.treeNPC->clear();
@@ -209,12 +253,15 @@ void DialogueEditWidget::rebuildNPCList()
 
 void DialogueEditWidget::on_buttonSaveAs_clicked()
 {
-    const QString name = QFileDialog::getSaveFileName(nullptr, tr("Save file"), ".", fileFilter());
+    const QString openPath = dlgfile && dlgfile->file ? dlgfile->file->fileName() : QString();
+    const QString name = chooseSavePath(this, tr("Save file"), openPath, fileFilter(), QStringLiteral("dlg"));
     if (name.isEmpty())
         return;
     // Read back what was written; a failed save keeps the edits on screen.
+    // Whatever the file holds that could not be read was told when it was
+    // opened.
     if (saveFile(name))
-        loadFile(name);
+        openFile(name, false);
 }
 
 bool DialogueEditWidget::saveFile(const QString& path)
@@ -225,11 +272,15 @@ bool DialogueEditWidget::saveFile(const QString& path)
     saveLineEditChangesToMem();
     QFile target(path);
     QString reason;
-    if (!dlgfile->save(&target, &reason)) {
+    const arcanum::SaveStatus status = saveAsking(
+        path, [&](arcanum::SaveConsent consent) { return dlgfile->save(&target, consent, &reason); });
+    if (status == arcanum::SaveStatus::Failed)
         QMessageBox::warning(
             this, tr("Error saving file"), tr("Could not save %1.\n%2").arg(path, reason), QMessageBox::Ok);
+    // A question answered No wrote nothing and keeps the edits.
+    if (status != arcanum::SaveStatus::Saved)
         return false;
-    }
+    linesChanged = false;
     setModified(false);
     return true;
 }
@@ -252,15 +303,16 @@ void DialogueEditWidget::saveLineEditChangesToMem()
     // editor the tab shows, not whether the window shows it.
     if (!pcLineEdit->isHidden()) {
         if (pcLineEdit->isModified()) {
+            linesChanged = linesChanged || pcLineEdit->holdsChange();
             putBack(pcLineEdit, dlgfile->pcLines);
             emit pcListChanged();
         }
-        return;
-    }
-    if (!npcLineEdit->isHidden() && npcLineEdit->isModified()) {
+    } else if (!npcLineEdit->isHidden() && npcLineEdit->isModified()) {
+        linesChanged = linesChanged || npcLineEdit->holdsChange();
         putBack(npcLineEdit, dlgfile->npcLines);
         emit npcListChanged();
     }
+    setModifiedState();
 }
 
 // Every line is looked at, as the file's own PC line lookup does: a file
@@ -332,9 +384,16 @@ void DialogueEditWidget::on_treePC_itemDoubleClicked(QTreeWidgetItem* item, int 
             "DialogueEditWidget::on_treePC_itemDoubleClicked(): no npc line with index %d found", number);
 }
 
+// Modified while a save would write something the file on disk does not
+// hold: a changed line put into the file's lists, or the shown editor's
+// working copy. An edit undone, or the line reset, leaves nothing to ask
+// about.
 void DialogueEditWidget::setModifiedState()
 {
-    setModified(true);
+    const bool editorHoldsChange = !pcLineEdit->isHidden() ? pcLineEdit->holdsChange()
+        : !npcLineEdit->isHidden()                         ? npcLineEdit->holdsChange()
+                                                           : false;
+    setModified(linesChanged || editorHoldsChange);
 }
 
 void DialogueEditWidget::setModified(bool value)

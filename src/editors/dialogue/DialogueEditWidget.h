@@ -26,13 +26,17 @@ public:
 
     // Asks before discarding unsaved changes; a file that fails to load, or
     // from which not one line could be read, is reported in a message box
-    // and leaves the tab empty. After each load the notice tells what the
-    // file held that is kept as written or left out, e.g. "27 lines kept as
+    // and leaves the tab empty, and so is a file with entries that could not
+    // be read, which are kept as written. After each load the notice tells
+    // the encoding of a file that is not UTF-8 and what the file held that is
+    // kept as written, e.g. "Encoding: Windows-1251; 27 lines kept as
     // written; first: line 42: ...". The tab is modified while changes are
     // not on disk, in the file's lists or in a line editor.
     void loadFile(const QString& path);
-    // Puts the line being edited into the file and writes the file; a save
-    // that failed is reported in a message box and keeps every edit.
+    // Puts the line being edited into the file and writes the file, asking
+    // first when the open file changed on disk or can only be overwritten in
+    // place; a save that failed is reported in a message box and keeps every
+    // edit, as does a question answered No.
     bool saveFile(const QString& path);
     void fillTrees();
     void rebuildContents();
@@ -61,6 +65,7 @@ private:
     // The one place the modified state changes.
     void setModified(bool value);
     void updateControls();
+    void openFile(const QString& path, bool tellIncomplete);
     // No file: what a refused load leaves.
     void clearTab();
     arcanum::DialogueFileNew::NPCLinePtr findNpcLine(int number) const;
@@ -69,6 +74,8 @@ private:
 
     Ui::DialogueEditWidgetClass ui;
     std::unique_ptr<arcanum::DialogueFileNew> dlgfile;
+    // The file's line lists hold a changed line that no save has written.
+    bool linesChanged = false;
     // Owned through the layout that holds them.
     DlgPcLineEditWidget* pcLineEdit;
     DlgNpcLineEditWidget* npcLineEdit;

@@ -150,6 +150,13 @@ void DlgNpcLineEditWidget::lineNumberChanged(int value)
 void DlgNpcLineEditWidget::on_buttonReset_clicked()
 {
     fillWithData(originalLine);
+    emit lineRestored();
+}
+
+bool DlgNpcLineEditWidget::holdsChange() const
+{
+    return modified && line && originalLine
+        && line->getCompleteLineText() != originalLine->getCompleteLineText();
 }
 
 void DlgNpcLineEditWidget::addResultWidgetAfter(int count)

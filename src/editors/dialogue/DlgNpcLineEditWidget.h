@@ -27,9 +27,14 @@ public:
     // The working copy, null before the first line is shown.
     arcanum::DialogueFileNew::NPCLinePtr getLine() const { return line; }
     bool isModified() const { return modified; }
+    // The working copy would be written otherwise than the file's line:
+    // false again once an edit is undone or the line is reset.
+    bool holdsChange() const;
 
 signals:
     void wasModifiedSignal();
+    // "Reset data" put the file's line back into the editor.
+    void lineRestored();
     void newLineNumber(int newNumber);
 
 public slots:

@@ -214,6 +214,13 @@ void DlgPcLineEditWidget::lineNumberChanged(int value)
 void DlgPcLineEditWidget::on_buttonReset_clicked()
 {
     fillWithData(originalLine);
+    emit lineRestored();
+}
+
+bool DlgPcLineEditWidget::holdsChange() const
+{
+    return modified && line && originalLine
+        && line->getCompleteLineText() != originalLine->getCompleteLineText();
 }
 
 void DlgPcLineEditWidget::addTestWidgetAfter(int count)

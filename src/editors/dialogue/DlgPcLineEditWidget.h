@@ -34,9 +34,14 @@ public:
     // The working copy, null before the first line is shown.
     arcanum::DialogueFileNew::PCLinePtr getLine() const { return line; }
     bool isModified() const { return modified; }
+    // The working copy would be written otherwise than the file's line:
+    // false again once an edit is undone or the line is reset.
+    bool holdsChange() const;
 
 signals:
     void wasModifiedSignal();
+    // "Set original data" put the file's line back into the editor.
+    void lineRestored();
     void newLineNumber(int newNumber);
 
 public slots:

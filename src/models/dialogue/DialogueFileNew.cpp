@@ -68,12 +68,61 @@ bool fail(const QString& message, QString* error)
     return false;
 }
 
+// text with CR LF for each line feed.
+void appendWithCrLf(QString& out, QStringView text)
+{
+    for (qsizetype from = 0;;) {
+        const qsizetype feed = text.indexOf(QLatin1Char('\n'), from);
+        out += text.mid(from, feed < 0 ? -1 : feed - from);
+        if (feed < 0)
+            return;
+        out += QLatin1String(WIN_ENDLINE);
+        from = feed + 1;
+    }
+}
+
+// Entries kept as written, each on lines of its own.
+void appendKept(QString& out, QStringView kept)
+{
+    if (kept.isEmpty())
+        return;
+    appendWithCrLf(out, kept);
+    out += QLatin1String(WIN_ENDLINE);
+}
+
+// The line end the text ends with, which reading its lines drops: a file
+// that breaks off inside an entry is written back with it or without it,
+// just as it was.
+QStringView finalLineEnd(QStringView text)
+{
+    if (text.endsWith(QLatin1Char('\n')))
+        return u"\n";
+    if (text.endsWith(QLatin1Char('\r')))
+        return u"\r";
+    return {};
+}
+
 } // namespace
 
-// The lines of each kind in the order they were read.
+// The lines of each kind in the order they were read, the last of them, and
+// the line of the file the next entry starts on.
 struct DialogueFileNew::Entries {
     std::vector<NPCLinePtr> npc;
     std::vector<PCLinePtr> pc;
+    Line* last = nullptr;
+    qsizetype nextFileLine = 1;
+};
+
+// One entry as read: its brace groups; its whole text, from the first line
+// read for it to the end of the line its last group closed on, lines joined
+// by line feeds; where its trailing text starts in that text; how many lines
+// of the file it took, and the first of them.
+struct DialogueFileNew::Entry {
+    QStringList fields;
+    QString text;
+    qsizetype restFrom = 0;
+    qsizetype lineCount = 0;
+    qsizetype firstFileLine = 0;
 };
 
 DialogueFileNew::DialogueFileNew(QFile* file)
@@ -100,7 +149,7 @@ bool DialogueFileNew::load()
         return false;
     }
     QByteArray bytes;
-    if (!readWholeFile(file->fileName(), MAX_TEXT_FILE_SIZE, bytes, &report.refusal)) {
+    if (!readWholeFile(file->fileName(), MAX_TEXT_FILE_SIZE, bytes, &report.refusal, &onDisk)) {
         qWarning("%s", qUtf8Printable(report.refusal));
         return false;
     }
@@ -116,17 +165,26 @@ bool DialogueFileNew::read(QIODevice& device)
 bool DialogueFileNew::read(const QByteArray& bytes)
 {
     report = {};
+    keptBeforeFirstLine.clear();
+    keptAfterLines.clear();
+    keptUnfinished.clear();
     try {
         QString text = dialogue_encoding::decode(bytes, &encoding);
         Entries entries;
         QTextStream stream(&text, QIODevice::ReadOnly);
         bool atEnd = false;
         while (!atEnd) {
-            const QPair<QStringList, QString> entry = getNextEntry(stream, &atEnd);
-            if (entry.first.isEmpty())
+            Entry entry = readEntry(stream, &atEnd);
+            // A file cut off inside the first group of its last entry ends
+            // in an entry without a group: text of an entry all the same.
+            if (entry.fields.isEmpty() && !entry.text.contains(QLatin1Char('{')))
                 break;
-            addEntry(entry.first, entry.second, entries);
+            entry.firstFileLine = entries.nextFileLine;
+            entries.nextFileLine += entry.lineCount;
+            addEntry(std::move(entry), entries);
         }
+        if (!keptUnfinished.isEmpty())
+            keptUnfinished += finalLineEnd(text);
         npcLines = placeAtClampedPositions(entries.npc);
         pcLines = placeAtClampedPositions(entries.pc);
         if (npcLines.isEmpty() && pcLines.isEmpty() && !QStringView(text).trimmed().isEmpty()) {
@@ -146,12 +204,21 @@ bool DialogueFileNew::read(const QByteArray& bytes)
 
 QPair<QStringList, QString> DialogueFileNew::getNextEntry(QTextStream& stream, bool* atEnd)
 {
+    const Entry entry = readEntry(stream, atEnd);
+    return { entry.fields, entry.text.mid(entry.restFrom) };
+}
+
+DialogueFileNew::Entry DialogueFileNew::readEntry(QTextStream& stream, bool* atEnd)
+{
+    Entry entry;
     if (stream.atEnd()) {
         *atEnd = true;
-        return {};
+        return entry;
     }
-    QString text = stream.readLine();
-    QStringList fields;
+    QString& text = entry.text;
+    QStringList& fields = entry.fields;
+    text = stream.readLine();
+    entry.lineCount = 1;
     qsizetype pos = -1;
     // Where the searches go on after a line was appended: the text before
     // these places was already searched, which keeps an unclosed brace in a
@@ -166,46 +233,86 @@ QPair<QStringList, QString> DialogueFileNew::getNextEntry(QTextStream& stream, b
             openFrom = open < 0 ? text.size() : open;
             closeFrom = text.size();
             text += QLatin1Char('\n') + stream.readLine();
+            ++entry.lineCount;
             continue;
         }
         fields.append(text.mid(open + 1, close - open - 1));
         pos = close;
     }
     *atEnd = stream.atEnd();
-    return { fields, text.mid(pos + 1) };
+    entry.restFrom = pos + 1;
+    return entry;
 }
 
-void DialogueFileNew::addEntry(QStringList fields, const QString& rest, Entries& entries)
+void DialogueFileNew::addEntry(Entry entry, Entries& entries)
 {
-    if (fields.size() < GROUPS_PER_ENTRY) {
+    if (entry.fields.size() < GROUPS_PER_ENTRY) {
         const QString message
             = QStringLiteral("Size of read items list  smaller than minimal size: %1 instead of %2")
-                  .arg(fields.size())
+                  .arg(entry.fields.size())
                   .arg(GROUPS_PER_ENTRY);
         qWarning("%s", qUtf8Printable(message));
-        ++report.entriesLeftOut;
-        noteProblem(message);
+        // Only the end of the file leaves an entry short of its groups.
+        keepEntry(entry, message, KeptAt::End, entries);
         return;
     }
+    QStringList& fields = entry.fields;
     const QString numberText = fields.takeFirst().trimmed();
     bool ok = false;
     const int number = numberText.toInt(&ok);
     if (!ok) {
         const QString message = QStringLiteral("Index could not be parsed: string was %1").arg(numberText);
         qWarning("%s", qUtf8Printable(message));
-        ++report.entriesLeftOut;
-        noteProblem(message);
+        keepEntry(entry, message, KeptAt::AfterLastLine, entries);
         return;
     }
+    const QString rest = entry.text.mid(entry.restFrom);
     if (isNPCLine(fields)) {
         NPCLinePtr line(new NPCLine(number, fields, rest));
         noteProblems(*line, nullptr, line->results.get());
+        entries.last = line.data();
         entries.npc.push_back(std::move(line));
     } else {
         PCLinePtr line(new PCLine(number, fields, rest));
         noteProblems(*line, &line->tests, line->results.get());
+        entries.last = line.data();
         entries.pc.push_back(std::move(line));
     }
+}
+
+// An entry that could not be read is kept as written, where it stood: after
+// the line read before it, which it follows wherever that line is written,
+// or at the end when the file breaks off inside it. Leaving it out would
+// lose it at the next save.
+void DialogueFileNew::keepEntry(const Entry& entry, const QString& message, KeptAt at, Entries& entries)
+{
+    const qsizetype fileLine = entry.firstFileLine
+        + QStringView(entry.text).left(entry.text.indexOf(QLatin1Char('{'))).count(QLatin1Char('\n'));
+    if (++report.entriesKeptAsRead == 1) {
+        report.firstEntryKeptLine = fileLine;
+        report.firstEntryKeptProblem = message;
+    }
+    noteProblem(QStringLiteral("line %1 of the file: %2").arg(fileLine).arg(message));
+    if (at == KeptAt::End) {
+        keptUnfinished = entry.text;
+        return;
+    }
+    QString* kept = &keptBeforeFirstLine;
+    if (entries.last) {
+        if (entries.last->entriesKeptAfter < 0) {
+            entries.last->entriesKeptAfter = int(keptAfterLines.size());
+            keptAfterLines.append(QString());
+        }
+        kept = &keptAfterLines[entries.last->entriesKeptAfter];
+    }
+    if (!kept->isEmpty())
+        *kept += QLatin1Char('\n');
+    *kept += entry.text;
+}
+
+QString DialogueFileNew::entriesKeptAfter(const Line& line) const
+{
+    return line.entriesKeptAfter < 0 ? QString() : keptAfterLines.value(line.entriesKeptAfter);
 }
 
 void DialogueFileNew::noteProblems(const Line& line, const ItemsField* tests, const ItemsField* results)
@@ -248,11 +355,8 @@ DialogueFileNew::PCLinePtr DialogueFileNew::getPCLine(int number) const
 template <class LinePtr>
 void DialogueFileNew::writeLine(QString& out, const LinePtr& line, QStringView prefix) const
 {
-    QString text = line->getCompleteLineText();
-    if (text.contains(QLatin1Char('\n')))
-        text.replace(QLatin1Char('\n'), QLatin1String(WIN_ENDLINE));
     out += prefix;
-    out += text;
+    appendWithCrLf(out, line->getCompleteLineText());
     out += QLatin1String(WIN_ENDLINE);
 }
 
@@ -277,8 +381,17 @@ template <class Write> void DialogueFileNew::forEachLineInFileOrder(Write write)
 QString DialogueFileNew::toText() const
 {
     QString out;
-    forEachLineInFileOrder([&](const Line& line, QStringView prefix) { writeLine(out, &line, prefix); });
-    out += QLatin1String(WIN_ENDLINE);
+    appendKept(out, keptBeforeFirstLine);
+    forEachLineInFileOrder([&](const Line& line, QStringView prefix) {
+        writeLine(out, &line, prefix);
+        if (line.entriesKeptAfter >= 0)
+            appendKept(out, keptAfterLines.value(line.entriesKeptAfter));
+    });
+    // A file that breaks off inside an entry ends as it did.
+    if (keptUnfinished.isEmpty())
+        out += QLatin1String(WIN_ENDLINE);
+    else
+        appendWithCrLf(out, keptUnfinished);
     return out;
 }
 
@@ -322,19 +435,29 @@ bool DialogueFileNew::write(QIODevice& device) const
     return toBytes(bytes) && device.write(bytes) == bytes.size();
 }
 
-bool DialogueFileNew::save(QFile* target, QString* error) const
+bool DialogueFileNew::save(QFile* target, QString* error)
+{
+    return save(target, SaveConsent(), error) == SaveStatus::Saved;
+}
+
+SaveStatus DialogueFileNew::save(QFile* target, SaveConsent consent, QString* error)
 {
     try {
         // Every byte is ready before the target is touched.
         QByteArray bytes;
         if (!toBytes(bytes, error))
-            return false;
+            return SaveStatus::Failed;
         QString reason;
-        if (!saveWholeFile(target->fileName(), bytes, &reason))
-            return fail(reason, error);
-        return true;
+        const SaveStatus status = saveGameFile(target->fileName(), bytes, onDisk, consent, &reason);
+        // The two questions are the user's to answer, not faults.
+        if (status == SaveStatus::Failed)
+            fail(reason, error);
+        else if (status != SaveStatus::Saved && error)
+            *error = reason;
+        return status;
     } catch (const std::exception& e) {
-        return fail(QString::fromLocal8Bit(e.what()), error);
+        fail(QString::fromLocal8Bit(e.what()), error);
+        return SaveStatus::Failed;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "DialogueCatalogue.h"
 #include "DialogueFileNewEncoding.h"
+#include "WholeFile.h"
 
 #include <QExplicitlySharedDataPointer>
 #include <QList>
@@ -108,6 +109,12 @@ public:
 
         QString trailingText;
         int number;
+        // The entries that followed this line in the file and could not be
+        // read, as the position of their text among the model's kept
+        // entries; -1 for none. They go wherever the line goes, so they are
+        // written back where they stood. An index rather than the text: it
+        // takes no room beside the number, in files of many short lines.
+        int entriesKeptAfter = -1;
         std::unique_ptr<LineErrors> errors;
 
     protected:
@@ -173,14 +180,20 @@ public:
     struct ReadReport {
         // Why the file was not read at all; empty when it was.
         QString refusal;
-        // Entries of fewer than seven groups or without a line number.
-        qsizetype entriesLeftOut = 0;
+        // Entries of fewer than seven groups or without a line number,
+        // kept as written where they stood.
+        qsizetype entriesKeptAsRead = 0;
+        // The first of them: the line of the file its first group is on
+        // (counted from 1), and why it could not be read.
+        qsizetype firstEntryKeptLine = 0;
+        QString firstEntryKeptProblem;
         // Lines with a group that did not parse; fields of tests or results
         // that did not parse.
         qsizetype linesKeptAsRead = 0;
         qsizetype fieldsKeptAsRead = 0;
         // The first of these in file order, e.g. "line 42: Response line
-        // must not be empty".
+        // must not be empty" for dialogue line 42, or "line 7 of the file:
+        // Index could not be parsed: string was x" for an entry.
         QString firstProblem;
         // The file holds more than blanks, yet not one line came of it.
         bool noLineFound = false;
@@ -207,13 +220,26 @@ public:
     // save leaves the old file as it was. On failure error (when given)
     // holds one line saying why: for a character the file's encoding cannot
     // hold, the character and the line it is on.
-    bool save(QFile* file, QString* error = nullptr) const;
+    bool save(QFile* file, QString* error = nullptr);
+    // The same, held back without the user's consent when file is the file
+    // this model read or last wrote and it changed on disk since, or when
+    // its folder takes no new file so that it can only be written in place.
+    SaveStatus save(QFile* file, SaveConsent consent, QString* error);
     // The file's bytes in the encoding it was read in; false when a text
     // cannot be written in that encoding.
     bool write(QIODevice& device) const;
     bool toBytes(QByteArray& bytes, QString* error = nullptr) const;
-    // The whole file text: the lines merged by number, CR LF line ends.
+    // The whole file text: the lines merged by number, with the entries kept
+    // as written where they stood, CR LF line ends.
     QString toText() const;
+
+    // Entries that could not be read, as written: those before the first
+    // line, those after line (empty for none), and the entry the file ends
+    // in when it breaks off inside its groups, with the file's last line end
+    // when it had one. Lines of the text are joined by line feeds.
+    const QString& entriesKeptBeforeFirstLine() const { return keptBeforeFirstLine; }
+    QString entriesKeptAfter(const Line& line) const;
+    const QString& unfinishedEntry() const { return keptUnfinished; }
 
     // The list's own handle of line number, or a null handle.
     PCLinePtr getPCLine(int number) const;
@@ -253,7 +279,14 @@ public:
 
 private:
     struct Entries;
-    void addEntry(QStringList fields, const QString& rest, Entries& entries);
+    struct Entry;
+    // The next entry as getNextEntry reads it, with its whole text as read.
+    static Entry readEntry(QTextStream& stream, bool* atEnd);
+    void addEntry(Entry entry, Entries& entries);
+    // Where an entry that could not be read is kept: after the line read
+    // before it, or at the end of the file, which broke off inside it.
+    enum class KeptAt { AfterLastLine, End };
+    void keepEntry(const Entry& entry, const QString& message, KeptAt at, Entries& entries);
     void noteProblems(const Line& line, const ItemsField* tests, const ItemsField* results);
     // message, in the line when given.
     void noteProblem(const QString& message, const Line* line = nullptr);
@@ -266,6 +299,10 @@ private:
     dialogue_encoding::Encoding encoding = dialogue_encoding::Encoding::System;
     ReadReport report;
     bool loaded = false;
+    FileStamp onDisk;
+    QString keptBeforeFirstLine;
+    QStringList keptAfterLines;
+    QString keptUnfinished;
 };
 
 } // namespace arcanum

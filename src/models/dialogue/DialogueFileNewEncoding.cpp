@@ -1,55 +1,107 @@
 #include "DialogueFileNewEncoding.h"
 
+#include "EncodingGuess.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace arcanum::dialogue_encoding {
 
 namespace {
 
-// Windows-1252 differs from Latin-1 only in the bytes 80 to 9F, where it has
-// the everyday punctuation users type (’ “ ” – … €). The five bytes it leaves
-// undefined (81 8D 8F 90 9D) stand for the control characters of the same
-// value, as in Latin-1, so that they too come back as the byte they were.
-constexpr char16_t HIGH_CONTROLS[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
+constexpr int HIGH_FIRST = 0x80;
+constexpr int HIGH_COUNT = 0x80;
+
+// One Windows code page: the character of each byte from 80 to FF, and the
+// same pairs ordered by character for writing. ASCII is the same in all.
+struct CodePage {
+    std::array<char16_t, HIGH_COUNT> characters {};
+    std::array<std::pair<char16_t, uchar>, HIGH_COUNT> bytesByCharacter {};
+
+    // The byte of c, or -1.
+    int byteOf(char16_t c) const
+    {
+        if (c < HIGH_FIRST)
+            return c;
+        const auto found = std::lower_bound(
+            bytesByCharacter.begin(), bytesByCharacter.end(), std::pair<char16_t, uchar>(c, 0));
+        return found != bytesByCharacter.end() && found->first == c ? found->second : -1;
+    }
 };
 
-constexpr int HIGH_FIRST = 0x80;
-constexpr int HIGH_END = 0xA0;
-
-// The byte of c in Windows-1252, or -1.
-int windows1252Byte(char16_t c)
+// The code page as the toolkit knows it. A byte the code page leaves
+// undefined (81 8D 8F 90 9D in Windows-1252, 98 in Windows-1251, five bytes
+// in Windows-1250) stands for the control character of the same value, as in
+// Latin-1, so that it too comes back as the byte it was.
+CodePage makeCodePage(const char* codecName)
 {
-    if (c < HIGH_FIRST || (c >= HIGH_END && c <= 0xFF))
-        return c;
-    for (int i = 0; i < HIGH_END - HIGH_FIRST; ++i) {
-        if (HIGH_CONTROLS[i] == c)
-            return HIGH_FIRST + i;
+    CodePage page;
+    const QTextCodec* codec = QTextCodec::codecForName(codecName);
+    for (int i = 0; i < HIGH_COUNT; ++i) {
+        const char byte = char(HIGH_FIRST + i);
+        const QString decoded = codec ? codec->toUnicode(&byte, 1) : QString();
+        const char16_t control = char16_t(HIGH_FIRST + i);
+        char16_t c = decoded.size() == 1 ? decoded[0].unicode() : control;
+        const auto before = page.characters.begin() + i;
+        if (c < HIGH_FIRST || c == QChar::ReplacementCharacter
+            || std::find(page.characters.begin(), before, c) != before)
+            c = control;
+        page.characters[size_t(i)] = c;
+        page.bytesByCharacter[size_t(i)] = { c, uchar(HIGH_FIRST + i) };
     }
-    return -1;
+    std::sort(page.bytesByCharacter.begin(), page.bytesByCharacter.end());
+    return page;
 }
 
-QString decodeWindows1252(const QByteArray& bytes)
+const CodePage& codePage(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Windows1250: {
+        static const CodePage centralEuropean = makeCodePage("windows-1250");
+        return centralEuropean;
+    }
+    case Encoding::Windows1251: {
+        static const CodePage cyrillic = makeCodePage("windows-1251");
+        return cyrillic;
+    }
+    default: {
+        static const CodePage western = makeCodePage("windows-1252");
+        return western;
+    }
+    }
+}
+
+Encoding codePageNamed(const QByteArray& name)
+{
+    if (name == "windows-1251")
+        return Encoding::Windows1251;
+    if (name == "windows-1250")
+        return Encoding::Windows1250;
+    return Encoding::Windows1252;
+}
+
+QString decodeCodePage(const QByteArray& bytes, const CodePage& page)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (const char byte : bytes) {
         const auto value = static_cast<unsigned char>(byte);
-        *out++ = value >= HIGH_FIRST && value < HIGH_END ? HIGH_CONTROLS[value - HIGH_FIRST] : value;
+        *out++ = value < HIGH_FIRST ? value : page.characters[value - HIGH_FIRST];
     }
     return text;
 }
 
-bool encodeWindows1252(QStringView text, QByteArray& bytes)
+bool encodeCodePage(QStringView text, const CodePage& page, QByteArray& bytes)
 {
     bytes.resize(text.size());
     char* out = bytes.data();
     for (const QChar c : text) {
-        const int byte = windows1252Byte(c.unicode());
+        const int byte = page.byteOf(c.unicode());
         if (byte < 0) {
             bytes.clear();
             return false;
@@ -76,14 +128,21 @@ QString decode(const QByteArray& bytes, Encoding* used)
         *used = Encoding::System;
         return text;
     }
-    *used = Encoding::Windows1252;
-    return decodeWindows1252(bytes);
+    *used = codePageNamed(guessEncoding(bytes));
+    return decodeCodePage(bytes, codePage(*used));
+}
+
+QString decodeAs(const QByteArray& bytes, Encoding encoding)
+{
+    if (encoding == Encoding::System)
+        return QStringDecoder(QStringConverter::System).decode(bytes);
+    return decodeCodePage(bytes, codePage(encoding));
 }
 
 bool encode(const QString& text, Encoding encoding, QByteArray& bytes)
 {
-    if (encoding == Encoding::Windows1252)
-        return encodeWindows1252(text, bytes);
+    if (encoding != Encoding::System)
+        return encodeCodePage(text, codePage(encoding), bytes);
     QStringEncoder encoder(QStringConverter::System);
     bytes = encoder.encode(text);
     if (!encoder.hasError())
@@ -94,11 +153,12 @@ bool encode(const QString& text, Encoding encoding, QByteArray& bytes)
 
 qsizetype firstUnencodable(QStringView text, Encoding encoding)
 {
+    const CodePage* page = encoding == Encoding::System ? nullptr : &codePage(encoding);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QStringView character = text.mid(i, length);
-        const bool fits = encoding == Encoding::Windows1252 ? windows1252Byte(character[0].unicode()) >= 0
-                                                            : encodesInSystem(character);
+        const bool fits
+            = page ? length == 1 && page->byteOf(character[0].unicode()) >= 0 : encodesInSystem(character);
         if (!fits)
             return i;
         i += length - 1;
@@ -108,8 +168,16 @@ qsizetype firstUnencodable(QStringView text, Encoding encoding)
 
 QString name(Encoding encoding)
 {
-    if (encoding == Encoding::Windows1252)
+    switch (encoding) {
+    case Encoding::Windows1250:
+        return QStringLiteral("Windows-1250");
+    case Encoding::Windows1251:
+        return QStringLiteral("Windows-1251");
+    case Encoding::Windows1252:
         return QStringLiteral("Windows-1252");
+    case Encoding::System:
+        break;
+    }
     // The system encoding is UTF-8 on every Unix system Qt 6 runs on.
     return QStringLiteral("UTF-8");
 }

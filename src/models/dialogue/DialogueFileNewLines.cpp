@@ -48,6 +48,7 @@ DialogueFileNew::Line::Line(const Line& other)
     : QSharedData(other)
     , trailingText(other.trailingText)
     , number(other.number)
+    , entriesKeptAfter(other.entriesKeptAfter)
     , errors(other.errors ? std::make_unique<LineErrors>(*other.errors) : nullptr)
 {
 }

@@ -89,6 +89,9 @@ protected:
         QVERIFY(!found.isEmpty());
         lines->scrollToItem(found[0]);
         doubleClick(lines, found[0], 0);
+        // The editor shown takes its place in the window before the user
+        // can click in it.
+        QCoreApplication::processEvents();
     }
 
     DlgPcLineEditWidget* pcEditor() const { return tab->findChild<DlgPcLineEditWidget*>(); }

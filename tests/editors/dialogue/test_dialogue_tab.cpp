@@ -63,6 +63,8 @@ private slots:
     void saveAsPutsTheOpenLineIntoTheFile_data();
     void saveAsPutsTheOpenLineIntoTheFile();
     void answeringNoKeepsTheOpenFile();
+    void nothingToAskOnceTheLineIsAsInTheFile_data();
+    void nothingToAskOnceTheLineIsAsInTheFile();
     void failedLoadIsReportedAndClearsTheTab();
     void failedSaveIsShownAndKeepsTheEdits();
     void saveOntoAFullDiskKeepsTheOldFile();
@@ -295,6 +297,71 @@ void TestDialogueTab::answeringNoKeepsTheOpenFile()
     QCOMPARE(tree("treePC")->topLevelItem(0), firstItem);
     QVERIFY(pcEditor()->isEnabled());
     QCOMPARE(pcEditor()->getLine()->text, QString("xA"));
+}
+
+void TestDialogueTab::nothingToAskOnceTheLineIsAsInTheFile_data()
+{
+    QTest::addColumn<QByteArray>("treeName");
+    QTest::addColumn<int>("number");
+    // A text box to type "x" into, or an add button to click.
+    QTest::addColumn<QByteArray>("edit");
+    // "buttonReset", or "Backspace" in the text box.
+    QTest::addColumn<QByteArray>("undo");
+    QTest::addColumn<bool>("otherLinePutInFirst");
+
+    QTest::newRow("PC text, Set original data")
+        << QByteArray("treePC") << 11 << QByteArray("text") << QByteArray("buttonReset") << false;
+    QTest::newRow("PC result added, Set original data")
+        << QByteArray("treePC") << 11 << QByteArray("addResults") << QByteArray("buttonReset") << false;
+    QTest::newRow("NPC female text, Reset data")
+        << QByteArray("treeNPC") << 20 << QByteArray("femaleText") << QByteArray("buttonReset") << false;
+    QTest::newRow("PC text typed and erased")
+        << QByteArray("treePC") << 11 << QByteArray("text") << QByteArray("Backspace") << false;
+    QTest::newRow("another line already put into the file")
+        << QByteArray("treePC") << 11 << QByteArray("text") << QByteArray("buttonReset") << true;
+}
+
+// Once the line being edited is again what the file holds, and no other
+// change waits in the file's lists, the tab holds no unsaved change: opening
+// another file asks nothing.
+void TestDialogueTab::nothingToAskOnceTheLineIsAsInTheFile()
+{
+    QFETCH(QByteArray, treeName);
+    QFETCH(int, number);
+    QFETCH(QByteArray, edit);
+    QFETCH(QByteArray, undo);
+    QFETCH(bool, otherLinePutInFirst);
+
+    QTest::ignoreMessage(QtDebugMsg, "No next line number");
+    open(sample());
+    if (otherLinePutInFirst) {
+        openLine("treePC", 12);
+        QTest::keyClicks(testsupport::child<QPlainTextEdit>(*tab, "text"), "x");
+    }
+    QSignalSpy flips(tab.get(), &EditorTab::modifiedChanged);
+    openLine(treeName, number);
+    QWidget* editor = treeName == "treePC" ? static_cast<QWidget*>(pcEditor()) : npcEditor();
+    if (auto* box = editor->findChild<QPlainTextEdit*>(edit))
+        QTest::keyClicks(box, "x");
+    else
+        QTest::mouseClick(testsupport::child<QPushButton>(*editor, edit), Qt::LeftButton);
+    QVERIFY(tab->isModified());
+
+    if (undo == "buttonReset")
+        QTest::mouseClick(testsupport::child<QPushButton>(*editor, undo), Qt::LeftButton);
+    else
+        QTest::keyClick(testsupport::child<QPlainTextEdit>(*editor, edit), Qt::Key_Backspace);
+    QCOMPARE(tab->isModified(), otherLinePutInFirst);
+    // Told to the main window as the state flips.
+    if (otherLinePutInFirst)
+        QVERIFY(flips.isEmpty());
+    else
+        QCOMPARE(flips.last().at(0).toBool(), false);
+
+    const QString other = sample("other.dlg", "{1}{a}{}{}{}{}{}\r\n");
+    QCOMPARE(messageBoxesDuring([this, other] { open(other); }, QMessageBox::No),
+        otherLinePutInFirst ? LOAD_QUESTION : QStringList());
+    QCOMPARE(currentFileName(), QString(otherLinePutInFirst ? "sample.dlg" : "other.dlg"));
 }
 
 // A file that cannot be read is named in one box with the reason; the tab

@@ -1,6 +1,6 @@
-// The Dialogue tab with files as they come: damaged files, lines kept as
-// written, files in a Windows code page, very many lines; and the controls
-// of its line editors keeping what the user did not pick.
+// The Dialogue tab with files as they come: damaged and cut-off files, lines
+// and entries kept as written, files in Windows code pages, very many lines;
+// and the controls of its line editors keeping what the user did not pick.
 #include "DialogueTabTest.h"
 #include "RealData.h"
 #include "Wheel.h"
@@ -33,6 +33,17 @@ QString lastNotice(const QSignalSpy& notices)
     return notices.isEmpty() ? QStringLiteral("(none)") : notices.last().at(0).toString();
 }
 
+// A dialogue as the game's are, in the form the editor writes: NPC lines with
+// their female text, tab-indented PC answers, text after the seventh group.
+const QByteArray SHOP = "{10}{Good day, traveller.}{Good day, my lady.}{}{}{}{}\r\n"
+                        "\t{11}{B:}{}{1}{}{20}{}Barter\r\n"
+                        "\t{12}{I need directions.}{}{1}{}{20}{}\r\n"
+                        "\t{13}{E:}{}{1}{}{0}{}\r\n"
+                        "{20}{What else can I help you with?}{Anything else, my lady?}{}{}{}{}\r\n"
+                        "\t{21}{B:}{}{1}{}{20}{}\r\n"
+                        "\t{25}{Farewell.}{}{1}{}{0}{}Exit\r\n"
+                        "\r\n";
+
 // Types text at the end of box, a key for each character, as a keyboard
 // whose layout has the character delivers it.
 void typeAtEnd(QPlainTextEdit* box, const QString& text)
@@ -55,6 +66,10 @@ private slots:
     void fileWithoutOneLineIsReportedAndClearsTheTab();
     void noticeSaysWhatIsKeptAsWritten_data();
     void noticeSaysWhatIsKeptAsWritten();
+    void entriesThatCannotBeReadAreKeptWhereTheyStood_data();
+    void entriesThatCannotBeReadAreKeptWhereTheyStood();
+    void filesAreReadInTheEncodingTheirBytesSuggest_data();
+    void filesAreReadInTheEncodingTheirBytesSuggest();
     void editsOfLinesWithGroupsKeptAsRead_data();
     void editsOfLinesWithGroupsKeptAsRead();
     void charactersTypedIntoAWindowsCodePageFile_data();
@@ -131,7 +146,9 @@ void TestDialogueTabFiles::fileWithoutOneLineIsReportedAndClearsTheTab()
     QTest::ignoreMessage(QtWarningMsg, "Index could not be parsed: string was x");
     QTest::ignoreMessage(QtWarningMsg, "Size of read items list  smaller than minimal size: 2 instead of 7");
     QCOMPARE(messageBoxesDuring([this, broken] { open(broken); }, QMessageBox::Ok),
-        QStringList { QString("Could not load %1.\nIndex could not be parsed: string was x").arg(broken) });
+        QStringList {
+            QString("Could not load %1.\nline 1 of the file: Index could not be parsed: string was x")
+                .arg(broken) });
 }
 
 void TestDialogueTabFiles::noticeSaysWhatIsKeptAsWritten_data()
@@ -139,19 +156,25 @@ void TestDialogueTabFiles::noticeSaysWhatIsKeptAsWritten_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("warnings");
     QTest::addColumn<QString>("notice");
+    QTest::addColumn<int>("boxes");
 
-    QTest::newRow("nothing to say") << QByteArray("{1}{a}{}{}{}{}{}\r\n") << QStringList() << QString();
+    QTest::newRow("nothing to say") << QByteArray("{1}{a}{}{}{}{}{}\r\n") << QStringList() << QString() << 0;
     QTest::newRow("lines and fields")
         << QByteArray("{1}{a}{}{}{}{}{}\n{42}{Blind or not...}{}{5}{}{}{co, fl 32}\n{43}{b}{}{5}{}{x}{}\n"
                       "{44}{c}{}{5}{zz}{1}{}\n")
         << QStringList()
-        << QString("2 lines and 1 field kept as written; first: line 42: Response line must not be empty");
-    QTest::newRow("one line, entries left out")
-        << QByteArray("{1}{a}{}{}{}{}{}\n{y}{b}{}{}{}{}{}\n{z}{b}{}{}{}{}{}\n{7}{c}{}{5}{}{ }{}\n")
-        << QStringList { "Index could not be parsed: string was y",
-               "Index could not be parsed: string was z" }
-        << QString("2 entries could not be read and are left out, 1 line kept as written; first: Index could "
-                   "not be parsed: string was y");
+        << QString("2 lines and 1 field kept as written; first: line 42: Response line must not be empty")
+        << 0;
+    // The box that names the file with entries that could not be read is
+    // shown below.
+    QTest::newRow("one line, entries kept") << QByteArray(
+        "{1}{a}{}{}{}{}{}\n{y}{b}{}{}{}{}{}\n{z}{b}{}{}{}{}{}\n{7}{c}{}{5}{}{ }{}\n\t{8}{d}{}{5}{zz}{1}{}\n")
+                                            << QStringList { "Index could not be parsed: string was y",
+                                                   "Index could not be parsed: string was z" }
+                                            << QString("2 entries that could not be read, 1 line and 1 field "
+                                                       "kept as written; first: line 2 of the "
+                                                       "file: Index could not be parsed: string was y")
+                                            << 1;
 }
 
 void TestDialogueTabFiles::noticeSaysWhatIsKeptAsWritten()
@@ -162,9 +185,149 @@ void TestDialogueTabFiles::noticeSaysWhatIsKeptAsWritten()
         QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     QSignalSpy notices(tab.get(), &DialogueEditWidget::notice);
     const QString path = file("kept.dlg", bytes);
-    QCOMPARE(messageBoxesDuring([this, path] { open(path); }, QMessageBox::Ok), QStringList());
+    QTEST(int(messageBoxesDuring([this, path] { open(path); }, QMessageBox::Ok).size()), "boxes");
     QCOMPARE(notices.size(), 1);
     QTEST(lastNotice(notices), "notice");
+}
+
+void TestDialogueTabFiles::entriesThatCannotBeReadAreKeptWhereTheyStood_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<int>("pcItems");
+    QTest::addColumn<int>("edited");
+    QTest::addColumn<QByteArray>("asRead");
+
+    const QString one
+        = "%1 is incomplete: 1 entry could not be read. It is not shown, but kept as written where "
+          "it stood, and Save as writes it back unchanged.\n";
+    const QByteArray cut = SHOP.left(SHOP.indexOf("{Farewell") + 5);
+    const QString short1 = "Size of read items list  smaller than minimal size: 1 instead of 7";
+    QTest::newRow("cut inside its last line")
+        << cut << QStringList { short1 } << one + "Line 7 of the file: " + short1
+        << "1 entry that could not be read kept as written; first: line 7 of the file: " + short1 << 4 << 21
+        << QByteArray("{21}{B:");
+    const QString short0 = "Size of read items list  smaller than minimal size: 0 instead of 7";
+    QTest::newRow("cut inside the first group of its last line")
+        << SHOP.left(SHOP.indexOf("{25}") + 2) << QStringList { short0 }
+        << one + "Line 7 of the file: " + short0
+        << "1 entry that could not be read kept as written; first: line 7 of the file: " + short0 << 4 << 21
+        << QByteArray("{21}{B:");
+    QByteArray huge = SHOP;
+    huge.insert(SHOP.indexOf("{20}{What"), "{99999999999999999999}{Hello}{}{}{}{}{}\r\n");
+    const QString noNumber = "Index could not be parsed: string was 99999999999999999999";
+    QTest::newRow("a line number that does not fit")
+        << huge << QStringList { noNumber } << one + "Line 5 of the file: " + noNumber
+        << "1 entry that could not be read kept as written; first: line 5 of the file: " + noNumber << 5 << 13
+        << QByteArray("{13}{E:");
+    QTest::newRow("both, the first named")
+        << huge.left(huge.indexOf("{Farewell") + 5) << QStringList { noNumber, short1 }
+        << "%1 is incomplete: 2 entries could not be read. They are not shown, but kept as written where "
+           "they "
+           "stood, and Save as writes them back unchanged.\nThe first is on line 5 of the file: "
+            + noNumber
+        << "2 entries that could not be read kept as written; first: line 5 of the file: " + noNumber << 4
+        << 13 << QByteArray("{13}{E:");
+}
+
+// A file with entries that cannot be read opens with a box naming it and
+// the first of them; they are kept as written where they stood, and Save as
+// writes them back byte for byte, also after the line before them was
+// edited.
+void TestDialogueTabFiles::entriesThatCannotBeReadAreKeptWhereTheyStood()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, warnings);
+    QFETCH(QString, box);
+    QFETCH(QString, notice);
+    QFETCH(int, pcItems);
+    QFETCH(int, edited);
+    QFETCH(QByteArray, asRead);
+
+    // Read when opened and again when read back after Save as.
+    for (int read = 0; read < 2; ++read) {
+        for (const QString& warning : warnings)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    }
+    QSignalSpy notices(tab.get(), &DialogueEditWidget::notice);
+    const QString path = file("shop.dlg", bytes);
+    QCOMPARE(
+        messageBoxesDuring([this, path] { open(path); }, QMessageBox::Ok), QStringList { box.arg(path) });
+    QCOMPARE(lastNotice(notices), notice);
+    QCOMPARE(tree("treePC")->topLevelItemCount(), pcItems);
+
+    openLine("treePC", edited);
+    typeAtEnd(child<QPlainTextEdit>(*tab, "text"), " Now");
+    click(tree("treePC"), tree("treePC")->topLevelItem(0));
+    const QString saved = dir->filePath("saved.dlg");
+    QCOMPARE(messageBoxesDuring([this, saved] { saveAs(saved); }, QMessageBox::Ok), QStringList());
+    QByteArray expected = bytes;
+    const qsizetype at = expected.indexOf(asRead);
+    expected.insert(expected.indexOf('}', at + asRead.size() - 1), " Now");
+    QCOMPARE(readFile(saved), expected);
+    QCOMPARE(lastNotice(notices), notice);
+    QVERIFY(!tab->isModified());
+}
+
+void TestDialogueTabFiles::filesAreReadInTheEncodingTheirBytesSuggest_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("Cyrillic, Windows-1251")
+        << QByteArray("\xC4\xEE\xE1\xF0\xEE \xEF\xEE\xE6\xE0\xEB\xEE\xE2\xE0\xF2\xFC")
+        << QString(
+               "\u0414\u043E\u0431\u0440\u043E \u043F\u043E\u0436\u0430\u043B\u043E\u0432\u0430\u0442\u044C")
+        << QString("Encoding: Windows-1251") << QString("\u041F\u0440\u0438\u0432\u0435\u0442")
+        << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2");
+    QTest::newRow("Central European, Windows-1250")
+        << QByteArray("Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1")
+        << QString("Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144")
+        << QString("Encoding: Windows-1250") << QString("\u0142\u0105") << QByteArray("\xB3\xB9");
+    QTest::newRow("Western, Windows-1252")
+        << QByteArray("Caf\xE9 \x93ok\x94") << QString("Caf\u00E9 \u201Cok\u201D")
+        << QString("Encoding: Windows-1252") << QString("\u20AC") << QByteArray("\x80");
+    QTest::newRow("UTF-8") << QByteArray("\xD0\x94\xD0\xBE\xD0\xB1\xD1\x80\xD0\xBE")
+                           << QString("\u0414\u043E\u0431\u0440\u043E") << QString()
+                           << QString("\u041F\u0440\u0438") << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8");
+}
+
+// A file that is not UTF-8 shows its text in the code page its bytes
+// suggest, says so in the notice, keeps every byte, and saves what is typed
+// in that script.
+void TestDialogueTabFiles::filesAreReadInTheEncodingTheirBytesSuggest()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, notice);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, written);
+
+    const QByteArray head = "{1}{" + text + "}{}{}{}{}{}\r\n\t{2}{A";
+    const QByteArray tail = "}{}{4}{}{1}{}\r\n\r\n";
+    QSignalSpy notices(tab.get(), &DialogueEditWidget::notice);
+    const QString path = file("greeting.dlg", head + tail);
+    QCOMPARE(messageBoxesDuring([this, path] { open(path); }, QMessageBox::Ok), QStringList());
+    QCOMPARE(lastNotice(notices), notice);
+    openLine("treeNPC", 1);
+    QCOMPARE(child<QPlainTextEdit>(*tab, "maleText")->toPlainText(), shown);
+
+    const QString unchanged = dir->filePath("unchanged.dlg");
+    QCOMPARE(messageBoxesDuring([this, unchanged] { saveAs(unchanged); }, QMessageBox::Ok), QStringList());
+    QCOMPARE(readFile(unchanged), head + tail);
+
+    child<QRadioButton>(*tab, "radioPC")->click();
+    openLine("treePC", 2);
+    typeAtEnd(child<QPlainTextEdit>(*tab, "text"), typed);
+    const QString edited = dir->filePath("edited.dlg");
+    QCOMPARE(messageBoxesDuring([this, edited] { saveAs(edited); }, QMessageBox::Ok), QStringList());
+    QCOMPARE(readFile(edited), head + written + tail);
+    QCOMPARE(lastNotice(notices), notice);
 }
 
 void TestDialogueTabFiles::editsOfLinesWithGroupsKeptAsRead_data()
@@ -239,7 +402,8 @@ void TestDialogueTabFiles::charactersTypedIntoAWindowsCodePageFile()
     QFETCH(QByteArray, written);
     QFETCH(QString, failure);
 
-    const QByteArray head = "{10}{Caf\xE9 \x81\x8D\x8F\x90\x9D \x93ok\x94}{}{}{}{}{}\r\n\t{11}{A";
+    // Five bytes in a row would look like a Cyrillic word to the guess.
+    const QByteArray head = "{10}{Caf\xE9 \x81 \x8D \x8F \x90 \x9D \x93ok\x94}{}{}{}{}{}\r\n\t{11}{A";
     const QByteArray tail = "}{}{4}{}{20}{}\r\n\r\n";
     const QString path = file("cp1252.dlg", head + tail);
     open(path);

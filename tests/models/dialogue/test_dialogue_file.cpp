@@ -62,6 +62,8 @@ private slots:
     void loadFailures();
     void realFilesRoundTrip_data();
     void realFilesRoundTrip();
+    void realFilesCutInsideTheirLastLine_data();
+    void realFilesCutInsideTheirLastLine();
     void sampleFileIsWrittenAsItIs();
 };
 
@@ -137,18 +139,45 @@ void TestDialogueFile::loadAndSave_data()
         << QByteArray("{1}{n1}{}{}{}{}{}\r\n\t{1}{p1}{}{1}{}{0}{}\r\n\t{2}{p2}{}{1}{}{0}{}\r\n"
                       "{10}{n10}{}{}{}{}{}\r\n\t{11}{p11}{}{1}{}{0}{}\r\n\r\n")
         << none;
-    QTest::newRow("index not a number")
-        << QByteArray("{x}{a}{}{}{}{}{}\n{2}{b}{}{}{}{}{}") << QByteArray("{2}{b}{}{}{}{}{}\r\n\r\n")
-        << QStringList { "Index could not be parsed: string was x" };
+    // Entries that cannot be read are kept as written, where they stood:
+    // after the line read before them, or at the end of a file that breaks
+    // off inside one, with or without its line end as it was.
+    QTest::newRow("index not a number") << QByteArray("{x}{a}{}{}{}{}{}\n{2}{b}{}{}{}{}{}")
+                                        << QByteArray("{x}{a}{}{}{}{}{}\r\n{2}{b}{}{}{}{}{}\r\n\r\n")
+                                        << QStringList { "Index could not be parsed: string was x" };
+    QTest::newRow("number too large, among lines")
+        << QByteArray(
+               "{1}{a}{}{}{}{}{}\r\n{99999999999999999999}{Hello}{}{}{}{}{}\r\n\t{2}{b}{}{1}{}{0}{}\r\n")
+        << QByteArray(
+               "{1}{a}{}{}{}{}{}\r\n{99999999999999999999}{Hello}{}{}{}{}{}\r\n\t{2}{b}{}{1}{}{0}{}\r\n\r\n")
+        << QStringList { "Index could not be parsed: string was 99999999999999999999" };
+    QTest::newRow("kept entries follow their line, with what surrounds them")
+        << QByteArray(
+               "\t{5}{p}{}{1}{}{0}{}\n\n  {x}{a}{}\n{}{}{}{} tail\n{y}{b}{}{}{}{}{}\n{1}{n}{}{}{}{}{}\n")
+        << QByteArray("{1}{n}{}{}{}{}{}\r\n\t{5}{p}{}{1}{}{0}{}\r\n\r\n  {x}{a}{}\r\n{}{}{}{} tail\r\n"
+                      "{y}{b}{}{}{}{}{}\r\n\r\n")
+        << QStringList { "Index could not be parsed: string was x",
+               "Index could not be parsed: string was y" };
     QTest::newRow("too few groups at the end")
-        << QByteArray("{2}{b}{}{}{}{}{}\n{1}{a}{b}\n") << QByteArray("{2}{b}{}{}{}{}{}\r\n\r\n")
+        << QByteArray("{2}{b}{}{}{}{}{}\n{1}{a}{b}\n") << QByteArray("{2}{b}{}{}{}{}{}\r\n{1}{a}{b}\r\n")
         << QStringList { "Size of read items list  smaller than minimal size: 3 instead of 7" };
+    QTest::newRow("cut inside the last line")
+        << QByteArray("{1}{a}{}{}{}{}{}\r\n\t{2}{Good day t")
+        << QByteArray("{1}{a}{}{}{}{}{}\r\n\t{2}{Good day t")
+        << QStringList { "Size of read items list  smaller than minimal size: 1 instead of 7" };
+    QTest::newRow("cut inside the first group")
+        << QByteArray("{1}{a}{}{}{}{}{}\r\n\t{12") << QByteArray("{1}{a}{}{}{}{}{}\r\n\t{12")
+        << QStringList { "Size of read items list  smaller than minimal size: 0 instead of 7" };
+    QTest::newRow("cut after a lone CR")
+        << QByteArray("{1}{a}{}{}{}{}{}\r\n{2}{b}\r") << QByteArray("{1}{a}{}{}{}{}{}\r\n{2}{b}\r")
+        << QStringList { "Size of read items list  smaller than minimal size: 2 instead of 7" };
     QTest::newRow("group never closed")
         << QByteArray("{1}{a}{}{}{}{}{}\n{2}{never closed\nmore\n\n")
-        << QByteArray("{1}{a}{}{}{}{}{}\r\n\r\n")
+        << QByteArray("{1}{a}{}{}{}{}{}\r\n{2}{never closed\r\nmore\r\n\r\n")
         << QStringList { "Size of read items list  smaller than minimal size: 1 instead of 7" };
     QTest::newRow("comment with braces joins the entry")
-        << QByteArray("// see {x}\n{1}{a}{}{}{}{}{}\n") << QByteArray("\r\n")
+        << QByteArray("// see {x}\n{1}{a}{}{}{}{}{}\n")
+        << QByteArray("// see {x}\r\n{1}{a}{}{}{}{}{}\r\n\r\n")
         << QStringList { "Index could not be parsed: string was x" };
 }
 
@@ -157,8 +186,11 @@ void TestDialogueFile::loadAndSave()
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, output);
     QFETCH(QStringList, warnings);
-    for (const QString& warning : warnings)
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    // Entries kept as written warn again when the written file is read.
+    for (int read = 0; read < 2; ++read) {
+        for (const QString& warning : warnings)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    }
     const auto model = fromBytes(input);
     QCOMPARE(toBytes(*model), output);
     // The written file is read back into the same lines and written alike.
@@ -447,6 +479,48 @@ void TestDialogueFile::realFilesRoundTrip()
     QCOMPARE(toBytes(*again), saved);
     // Both line-end forms give the same file.
     QCOMPARE(saved, toBytes(*fromBytes(lf)));
+}
+
+void TestDialogueFile::realFilesCutInsideTheirLastLine_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const QString& path : testsupport::realDataFiles("dlg", "*.dlg"))
+        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+}
+
+// A game file cut in the middle of its last line, as a copy broken off by a
+// full disk: the lines before it are read as they are in the whole file, the
+// cut line is kept and written back byte for byte at the end.
+void TestDialogueFile::realFilesCutInsideTheirLastLine()
+{
+    TOMEWICK_REQUIRE_REAL_DATA();
+    QFETCH(QString, path);
+    QByteArray bytes = testsupport::toCrLf(readFile(path));
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    const qsizetype lastLine = bytes.lastIndexOf('\n') + 1;
+    const QByteArray head = bytes.left(lastLine);
+    const QByteArray cutLine = bytes.mid(lastLine, (bytes.size() - lastLine) / 2);
+    QVERIFY(cutLine.contains('{') && !cutLine.endsWith('}'));
+
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Size of read items list  smaller than minimal size"));
+    const auto model = fromBytes(head + cutLine);
+    const DialogueFileNew::ReadReport& report = model->readReport();
+    QCOMPARE(report.entriesKeptAsRead, qsizetype(1));
+    QCOMPARE(report.firstEntryKeptLine, qsizetype(head.count('\n') + 1));
+    QCOMPARE(model->unfinishedEntry(), QString::fromUtf8(cutLine));
+    const auto whole = fromBytes(head);
+    QCOMPARE(lineTexts(*model), lineTexts(*whole));
+    // A file of one line keeps it, but holds no line to edit.
+    QCOMPARE(report.noLineFound, head.isEmpty());
+
+    // The cut line takes the place of the final empty line.
+    const QByteArray saved = toBytes(*model);
+    QCOMPARE(saved, toBytes(*whole).chopped(2) + cutLine);
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Size of read items list  smaller than minimal size"));
+    QCOMPARE(toBytes(*fromBytes(saved)), saved);
 }
 
 void TestDialogueFile::sampleFileIsWrittenAsItIs()
