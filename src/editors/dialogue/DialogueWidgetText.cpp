@@ -2,33 +2,9 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTextCursor>
-
-namespace {
-
-class LineBreaks : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress
-            || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator))
-            return false;
-        auto* edit = static_cast<QPlainTextEdit*>(watched);
-        if (edit->isReadOnly())
-            return false;
-        edit->textCursor().insertText(QStringLiteral("\n"));
-        edit->ensureCursorVisible();
-        return true;
-    }
-};
-
-} // namespace
 
 QString editorText(const QPlainTextEdit* edit)
 {
@@ -41,11 +17,6 @@ void dropGroupEnds(QPlainTextEdit* edit)
     for (QTextCursor found = edit->document()->find(QStringLiteral("}")); !found.isNull();
          found = edit->document()->find(QStringLiteral("}"), found))
         found.removeSelectedText();
-}
-
-void breakLinesAsEnterDoes(QPlainTextEdit* edit)
-{
-    edit->installEventFilter(new LineBreaks(edit));
 }
 
 QLabel* addKeptAsReadLabel(QWidget* editor, QGridLayout* form)

@@ -15,12 +15,6 @@ QString editorText(const QPlainTextEdit* edit);
 // textChanged receivers, which then see the text without it.
 void dropGroupEnds(QPlainTextEdit* edit);
 
-// Shift+Enter in a text box breaks the line as Enter does. Left alone it
-// would insert a line separator (U+2028), which the format does not know:
-// written as three bytes in a UTF-8 file, and not at all in a Windows-1252
-// one. A line break inside a group is written as CR LF.
-void breakLinesAsEnterDoes(QPlainTextEdit* edit);
-
 class QGridLayout;
 class QLabel;
 

@@ -1,6 +1,7 @@
 #include "DlgNpcLineEditWidget.h"
 
 #include "DialogueWidgetText.h"
+#include "TypedLineBreaks.h"
 
 #include <QScopedValueRollback>
 #include <QtDebug>
@@ -13,8 +14,8 @@ DlgNpcLineEditWidget::DlgNpcLineEditWidget(QWidget* parent)
 {
     ui.setupUi(this);
     keptAsRead = addKeptAsReadLabel(this, ui.gridLayout_2);
-    breakLinesAsEnterDoes(ui.maleText);
-    breakLinesAsEnterDoes(ui.femaleText);
+    breakLinesOnShiftEnter(ui.maleText);
+    breakLinesOnShiftEnter(ui.femaleText);
     // Generated dialogue and its response line are not editable yet:
     // checkIsGenerated stays disabled, so these controls stay hidden.
     connect(ui.checkIsGenerated, &QCheckBox::toggled, ui.checkDifferentFemale, &QWidget::setVisible);

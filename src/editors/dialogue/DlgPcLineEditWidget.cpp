@@ -1,6 +1,7 @@
 #include "DlgPcLineEditWidget.h"
 
 #include "DialogueWidgetText.h"
+#include "TypedLineBreaks.h"
 
 #include <QScopedValueRollback>
 #include <QtDebug>
@@ -26,7 +27,7 @@ DlgPcLineEditWidget::DlgPcLineEditWidget(QWidget* parent)
 {
     ui.setupUi(this);
     keptAsRead = addKeptAsReadLabel(this, ui.gridLayout);
-    breakLinesAsEnterDoes(ui.text);
+    breakLinesOnShiftEnter(ui.text);
     connect(ui.text, &QPlainTextEdit::textChanged, this, [this] { dropGroupEnds(ui.text); });
     // A group kept as read is written from its control once the user sets it.
     connect(ui.spinResponse, &QSpinBox::valueChanged, this,
