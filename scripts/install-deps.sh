@@ -22,26 +22,31 @@ sets=("$@")
 [ ${#sets[@]} -gt 0 ] || sets=("${all_sets[@]}")
 [[ " ${sets[*]} " == *" editor "* ]] || sets=(editor "${sets[@]}")
 packages=()
-purposes=()
 for set in "${sets[@]}"; do
   [ -n "${set_packages[$set]:-}" ] || { echo "install-deps: no package set '$set' (sets: ${all_sets[*]})" >&2; exit 2; }
   read -r -a more <<<"${set_packages[$set]}"
   packages+=("${more[@]}")
-  purposes+=("${set_purpose[$set]}")
-done
-purpose=${purposes[0]}
-for ((i = 1; i < ${#purposes[@]}; i++)); do
-  purpose+=$([ $i -eq $((${#purposes[@]} - 1)) ] && echo " and " || echo ", ")${purposes[i]}
 done
 
 # dpkg-query fails for names it has never seen; those are missing too.
 installed=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null |
   sed -n 's/^installed //p' | tr '\n' ' ' || true)"
+# What is missing, told by the purposes of the sets that lack something.
 missing=()
-for p in "${packages[@]}"; do
-  [[ "$installed" == *" $p "* ]] || missing+=("$p")
+purposes=()
+for set in "${sets[@]}"; do
+  read -r -a more <<<"${set_packages[$set]}"
+  lacking=0
+  for p in "${more[@]}"; do
+    [[ "$installed" == *" $p "* ]] || { missing+=("$p"); lacking=1; }
+  done
+  [ $lacking -eq 0 ] || purposes+=("${set_purpose[$set]}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+purpose=${purposes[0]}
+for ((i = 1; i < ${#purposes[@]}; i++)); do
+  purpose+=$([ $i -eq $((${#purposes[@]} - 1)) ] && echo " and " || echo ", ")${purposes[i]}
+done
 
 # Without root, sudo must be there and allowed to this user; otherwise say
 # what to run as root rather than fail half-way with the shell's error.

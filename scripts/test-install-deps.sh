@@ -94,7 +94,7 @@ make_stops() { # case, goal and variables...
   local case=$1
   shift
   status=0
-  output=$(as_user "$work/bin" make "$@") || status=$?
+  output=$(as_user "${USER_BIN:-$work/bin}" make "$@") || status=$?
   [ "$status" -ne 0 ] || fail "$case: make exited 0"
   [ ! -e "$work/repo/build" ] || fail "$case: make configured or built despite stopping"
   output=$(printf '%s\n' "$output" | grep -v '^make: \*\*\* ' || true)
@@ -120,6 +120,11 @@ make_stops "make test" test
 check_missing "make test" "$output" "the editor and the tests" "$editor_pkg" "$test_pkg"
 make_stops "make fuzz" fuzz
 check_missing "make fuzz" "$output" "the editor and the fuzzers" "$editor_pkg" "$fuzz_pkg"
+# Where the editor's packages are there, only the tests' are asked for.
+cp -a "$work/bin" "$work/bin-tests"
+dpkg_query "$work/bin-tests" "$test_pkg"
+USER_BIN="$work/bin-tests" make_stops "make test after make run" test
+check_missing "make test after make run" "$output" "the tests" "$test_pkg"
 echo "make run and make install ask for the editor's packages only, make test and make fuzz for theirs too"
 
 # No display at all stops make run in one line; Wayland alone is a display.
