@@ -71,6 +71,7 @@ log=${INSTALL_DEPS_LOG:-build/install-deps.log}
 if ! { mkdir -p "$(dirname "$log")" && : >"$log"; } 2>/dev/null; then
   log=$(mktemp "${TMPDIR:-/tmp}/tomewick-install-deps.XXXXXX")
 fi
+log=$(realpath "$log")
 
 apt() { # apt-get arguments...; its output is appended to the log
   echo "\$ apt-get $*" >>"$log"
@@ -89,8 +90,9 @@ apt update || failed "apt-get update"
 # What the download will be, with every package the missing ones pull in.
 size=""
 if uris=$("${sudo[@]}" apt-get install --no-install-recommends --print-uris -qq "${missing[@]}" 2>/dev/null); then
-  size=$(printf '%s\n' "$uris" | awk '/^'"'"'/ { n++; bytes += $3 }
-    END { if (n) printf " (%d with their dependencies, %.0f MB to download)", n, bytes / 1e6 }')
+  size=$(printf '%s\n' "$uris" | awk -v asked=${#missing[@]} '/^'"'"'/ { n++; bytes += $3 }
+    END { if (n) printf " (%s%s to download)", (n > asked ? n " with their dependencies, " : ""),
+            (bytes < 1e6 ? sprintf("%.0f kB", bytes / 1e3) : sprintf("%.0f MB", bytes / 1e6)) }')
 fi
 noun=$([ ${#missing[@]} -eq 1 ] && echo package || echo packages)
 echo "Installing ${#missing[@]} $noun for $purpose$size: ${missing[*]}"
