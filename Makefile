@@ -20,10 +20,29 @@ MAKEFLAGS += --no-print-directory
 
 CMAKE_CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=$(2) $(3) >/dev/null
 
-# A wrong GAME stops here, before anything is installed or built.
+# The package sets that scripts/install-deps.sh brings for the goals asked
+# for: what builds and runs the editor always, the tests' tools for the
+# suites, clang for the fuzzers.
+DEPS := editor $(if $(filter test asan,$(MAKECMDGOALS)),test) $(if $(filter fuzz,$(MAKECMDGOALS)),fuzz)
+
+# What cannot work stops here, before anything is installed or built: a
+# wrong GAME, no display to show the editor on (Qt would abort after the
+# build; a platform chosen in QT_QPA_PLATFORM needs none), an install
+# folder this user cannot write.
 ifneq ($(filter run,$(MAKECMDGOALS)),)
   ifneq ($(shell test -d '$(GAME)' && echo yes),yes)
     $(error GAME=$(GAME) is not a folder)
+  endif
+  ifeq ($(DISPLAY)$(WAYLAND_DISPLAY)$(QT_QPA_PLATFORM),)
+    $(error The editor needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set (over ssh, use ssh -X))
+  endif
+endif
+ifneq ($(filter install,$(MAKECMDGOALS)),)
+  # The nearest existing folder of each one the install writes into.
+  ifneq ($(shell for d in bin share/applications share/icons/hicolor/96x96/apps; do \
+      d='$(DESTDIR)$(PREFIX)'/$$d; while [ ! -e "$$d" ]; do d=$$(dirname "$$d"); done; \
+      [ -w "$$d" ] || exit; done; echo yes),yes)
+    $(error $(DESTDIR)$(PREFIX) is not writable for you: run make install as root, or install for yourself with make install PREFIX=$$HOME/.local)
   endif
 endif
 
@@ -32,7 +51,7 @@ endif
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@INSTALL_DEPS_LOG=$(BUILD)/install-deps.log bash scripts/install-deps.sh $(DEPS)
 
 configure: deps
 	@$(call CMAKE_CONFIGURE,$(BUILD),Release,)
@@ -53,18 +72,18 @@ install: editor
 	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@QT_QPA_PLATFORM=offscreen bash scripts/run-tests.sh $(BUILD) -j $(JOBS)
 
 # The same suite with AddressSanitizer and UndefinedBehaviorSanitizer. Leaks
 # inside the system's font and display libraries are theirs, not ours.
 asan: deps
 	@$(call CMAKE_CONFIGURE,$(ASAN),Debug,-DTOMEWICK_SANITIZE=ON)
 	@cmake --build $(ASAN) -j $(JOBS)
-	cd $(ASAN) && QT_QPA_PLATFORM=offscreen \
+	@QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  bash scripts/run-tests.sh $(ASAN) -j $(JOBS)
 
 # Every libFuzzer target for a fixed time; any crash or sanitizer report fails.
 fuzz: deps

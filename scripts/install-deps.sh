@@ -1,40 +1,99 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the build, the tests, the sanitizer runs,
-# the fuzzers and the benchmarks need. Safe to run again: it only asks apt-get
-# for what is missing.
+# Installs the Debian 12 packages a task needs, in sets:
+#   editor  building and running the editor (every other set builds it too)
+#   test    the test suite, also under the sanitizers: the format check and
+#           the desktop entry's validator
+#   fuzz    the fuzzers: clang and its libFuzzer runtime
+# Usage: install-deps.sh [SET...]   (no set: all of them)
+# Safe to run again: when nothing is missing it costs one dpkg-query, as
+# `make run` passes through here every time. apt-get's own output goes to a
+# log, INSTALL_DEPS_LOG (default build/install-deps.log), named on failure.
 set -euo pipefail
 
-packages=(
-  build-essential cmake make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-5compat-dev libgl-dev
-  qt6-image-formats-plugins qt6-qpa-plugins
-  fonts-dejavu-core
-  clang libclang-rt-14-dev clang-format
-  xvfb xauth
-  desktop-file-utils
+declare -A set_packages=(
+  [editor]="build-essential cmake qt6-base-dev qt6-5compat-dev qt6-image-formats-plugins qt6-wayland fonts-dejavu-core"
+  [test]="clang-format desktop-file-utils"
+  [fuzz]="clang libclang-rt-14-dev"
 )
+declare -A set_purpose=([editor]="the editor" [test]="the tests" [fuzz]="the fuzzers")
+all_sets=(editor test fuzz)
 
-# One query for all of them, as `make run` passes through here every time.
+sets=("$@")
+[ ${#sets[@]} -gt 0 ] || sets=("${all_sets[@]}")
+[[ " ${sets[*]} " == *" editor "* ]] || sets=(editor "${sets[@]}")
+packages=()
+for set in "${sets[@]}"; do
+  [ -n "${set_packages[$set]:-}" ] || { echo "install-deps: no package set '$set' (sets: ${all_sets[*]})" >&2; exit 2; }
+  read -r -a more <<<"${set_packages[$set]}"
+  packages+=("${more[@]}")
+done
+
 # dpkg-query fails for names it has never seen; those are missing too.
 installed=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null |
   sed -n 's/^installed //p' | tr '\n' ' ' || true)"
+# What is missing, told by the purposes of the sets that lack something.
 missing=()
-for p in "${packages[@]}"; do
-  [[ "$installed" == *" $p "* ]] || missing+=("$p")
+purposes=()
+for set in "${sets[@]}"; do
+  read -r -a more <<<"${set_packages[$set]}"
+  lacking=0
+  for p in "${more[@]}"; do
+    [[ "$installed" == *" $p "* ]] || { missing+=("$p"); lacking=1; }
+  done
+  [ $lacking -eq 0 ] || purposes+=("${set_purpose[$set]}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+purpose=${purposes[0]}
+for ((i = 1; i < ${#purposes[@]}; i++)); do
+  purpose+=$([ $i -eq $((${#purposes[@]} - 1)) ] && echo " and " || echo ", ")${purposes[i]}
+done
 
 # Without root, sudo must be there and allowed to this user; otherwise say
 # what to run as root rather than fail half-way with the shell's error.
-sudo=""
+sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null 2>&1 || ! sudo -v 2>/dev/null; then
-    echo "Missing packages: ${missing[*]}; as root, run: apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+    {
+      echo "Missing packages for $purpose:"
+      echo "  ${missing[*]}"
+      echo "As root, run:"
+      echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+    } >&2
     exit 1
   fi
-  sudo="sudo"
+  sudo=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The log lives beside the build it serves, belongs to whoever ran make
+# (sudo runs apt-get, not the redirection) and outlasts a reboot; a
+# repository that cannot take it writes to the temporary folder instead.
+log=${INSTALL_DEPS_LOG:-build/install-deps.log}
+if ! { mkdir -p "$(dirname "$log")" && : >"$log"; } 2>/dev/null; then
+  log=$(mktemp "${TMPDIR:-/tmp}/tomewick-install-deps.XXXXXX")
+fi
+log=$(realpath "$log")
+
+apt() { # apt-get arguments...; its output is appended to the log
+  echo "\$ apt-get $*" >>"$log"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 "$@" >>"$log" 2>&1
+}
+
+failed() { # what
+  echo "$1 failed; the end of its log, $log:" >&2
+  tr '\r' '\n' <"$log" | grep -v '^[[:space:]]*$' | tail -n 12 | sed 's/^/  /' >&2
+  exit 1
+}
+
+echo "Updating package lists..."
+apt update || failed "apt-get update"
+
+# What the download will be, with every package the missing ones pull in.
+size=""
+if uris=$("${sudo[@]}" apt-get install --no-install-recommends --print-uris -qq "${missing[@]}" 2>/dev/null); then
+  size=$(printf '%s\n' "$uris" | awk -v asked=${#missing[@]} '/^'"'"'/ { n++; bytes += $3 }
+    END { if (n) printf " (%s%s to download)", (n > asked ? n " with their dependencies, " : ""),
+            (bytes < 1e6 ? sprintf("%.0f kB", bytes / 1e3) : sprintf("%.0f MB", bytes / 1e6)) }')
+fi
+noun=$([ ${#missing[@]} -eq 1 ] && echo package || echo packages)
+echo "Installing ${#missing[@]} $noun for $purpose$size: ${missing[*]}"
+apt install -y --no-install-recommends "${missing[@]}" || failed "apt-get install"

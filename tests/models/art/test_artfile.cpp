@@ -620,7 +620,7 @@ private slots:
         for (const QString& path : testsupport::realDataFiles("art", "*.[Aa][Rr][Tt]"))
             QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
         if (testsupport::realDataFiles("art", "*.[Aa][Rr][Tt]").isEmpty())
-            QSKIP("no real sprites");
+            QSKIP("TOMEWICK_REAL_DATA/art holds no sprites");
     }
 
     void realSpritesRoundTrip() { verifyConvertsAndRoundTrips(); }
