@@ -113,6 +113,11 @@ public:
     void clear();
     bool isLoaded() const { return !fileName.empty() && data != nullptr; }
 
+    // Calls visit with a null pointer to the body class of the item type, so
+    // that code written once for every body class runs for the right one;
+    // false, without a call, for a type that has no body class.
+    template <class Visit> static bool withBodyClass(ItemType type, Visit&& visit);
+
     WallData* asWall() const;
     StaticData* asStatic() const;
     MovableData* asMovable() const;

@@ -25,6 +25,17 @@ struct SizedRecord {
     std::array<std::uint8_t, 4> kept2 {};
     std::uint32_t maskLow = 0;
     std::uint32_t maskHigh = 0;
+
+    // The fields of a present record around its payload, in file order; the
+    // payload lies between the two lists.
+    template <class Self, class Stream> static void transferBeforePayload(Self& self, Stream& stream)
+    {
+        stream.io(self.elementSize, self.count, self.kept1);
+    }
+    template <class Self, class Stream> static void transferAfterPayload(Self& self, Stream& stream)
+    {
+        stream.io(self.kept2, self.maskLow, self.maskHigh);
+    }
 };
 
 // One script attached at a script point; 12 bytes in the file.
@@ -32,6 +43,11 @@ struct Proto::ScriptArgs {
     std::uint32_t flagBits = 0;
     std::array<std::uint8_t, 4> counters {};
     std::uint32_t scriptIndex = 0;
+
+    template <class Self, class Stream> static void transfer(Self& self, Stream& stream)
+    {
+        stream.io(self.flagBits, self.counters, self.scriptIndex);
+    }
 
     int read(ibytestream& in);
     int write(obytestream& out) const;
