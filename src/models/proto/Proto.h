@@ -38,9 +38,10 @@ public:
         ITEM_NPC,
         ITEM_TRAP,
     };
-    // The bit numbers of the Scripts mask (0..35).
+    // The bit numbers of the Scripts mask, below SCRIPT_POINT_COUNT.
     enum ScriptPoint : std::uint32_t { SCRIPT_POINT_COUNT = 36 };
-    // The bit numbers of a Damages mask (0..4), read as damages or as resistances.
+    // The bit numbers of a Damages mask, below DAMAGE_TYPE_COUNT, read as damages
+    // or as resistances.
     enum DamageType : std::uint32_t { DAMAGE_TYPE_COUNT = 5 };
     enum ResistanceType : std::uint32_t { RESISTANCE_TYPE_COUNT = 5 };
     enum SocialClass : std::uint32_t { SOCIAL_CLASS_COUNT = 11 };

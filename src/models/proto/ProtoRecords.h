@@ -61,8 +61,8 @@ struct Proto::Optional : SizedRecord {
     int write(obytestream& out) const;
 };
 
-// Up to five values by kind: bit k of maskLow says the value of kind k is
-// present, and the present values are packed in ascending k.
+// Up to MAX_VALUES values by kind: bit k of maskLow says the value of kind k
+// is present, and the present values are packed in ascending k.
 struct Proto::Damages : SizedRecord {
     static constexpr std::size_t MAX_VALUES = 5;
     std::array<std::int32_t, MAX_VALUES> values {};
@@ -71,8 +71,8 @@ struct Proto::Damages : SizedRecord {
     int write(obytestream& out) const;
 };
 
-// Up to 36 attached scripts: bit p of the 64-bit mask says a script is attached
-// at script point p, and the scripts are packed in ascending p.
+// Up to one script per script point: bit p of the 64-bit mask says a script
+// is attached at script point p, and the scripts are packed in ascending p.
 struct Proto::Scripts : SizedRecord {
     static constexpr std::size_t MAX_SCRIPTS = SCRIPT_POINT_COUNT;
     std::array<ScriptArgs, MAX_SCRIPTS> args {};
