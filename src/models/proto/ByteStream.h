@@ -35,12 +35,6 @@ public:
     ibytestream(const ibytestream&) = delete;
     ibytestream& operator=(const ibytestream&) = delete;
 
-    // Reads the whole file at once, refusing what is not a regular file or is
-    // larger than any prototype; false when it cannot be read, with one line
-    // naming the path in error (when given).
-    bool open(const std::string& path, std::string* error = nullptr);
-    bool is_open() const { return opened; }
-
     void read(void* destination, std::size_t size)
     {
         if (!refused())
@@ -77,7 +71,6 @@ private:
 
     std::string bytes;
     ByteReader reader { nullptr, 0, ByteReader::ZeroFillShortData };
-    bool opened = false;
     std::string refusal;
 };
 
