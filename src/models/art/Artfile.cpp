@@ -1,6 +1,6 @@
 #include "Artfile.h"
 
-#include "LittleEndian.h"
+#include "ByteReader.h"
 #include "RunLength.h"
 #include "WholeFile.h"
 
@@ -80,52 +80,58 @@ std::uint64_t checkedProduct(std::uint64_t a, std::uint64_t b, std::uint64_t c)
     return abc;
 }
 
-// Walks the bytes of a file in order; each block is checked against the
-// bytes left before it is taken, so nothing is read or allocated beyond them.
-class Cursor {
+// Walks the bytes of a file in order and refuses a file that ends early:
+// each block is checked against the bytes left before it is taken, so nothing
+// is read or allocated beyond them, and a refusal says what was wanted where.
+class SpriteInput {
 public:
-    Cursor(const std::shared_ptr<std::uint8_t[]>& file, std::uint64_t size, const std::string& origin,
+    SpriteInput(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, const std::string& origin,
         std::string& problem)
         : file(file)
-        , data(file.get())
-        , size(size)
+        , bytes(file.get(), size, ByteReader::RefuseShortData)
         , origin(origin)
         , problem(problem)
     {
     }
 
-    std::uint64_t left() const { return size - offset; }
+    std::size_t left() const { return bytes.remaining(); }
 
-    // The next `bytes` bytes, or null with the problem set when fewer are left.
-    const std::uint8_t* take(std::uint64_t bytes, const std::string& what)
+    template <class T> bool read(T& value, const std::string& what)
     {
-        if (bytes > left()) {
-            problem = "Cannot load " + origin + ": " + what + " at byte " + std::to_string(offset) + ": "
-                + std::to_string(bytes) + " bytes wanted, " + std::to_string(left()) + " left.";
-            return nullptr;
-        }
-        const std::uint8_t* block = data + offset;
-        offset += bytes;
+        return bytes.read(value) || refuse(sizeof value, what);
+    }
+
+    // The next `count` bytes where they lie, or null.
+    const std::uint8_t* take(std::uint64_t count, const std::string& what)
+    {
+        const std::uint8_t* block = bytes.take(count);
+        if (!block)
+            refuse(count, what);
         return block;
     }
 
-    // The next `bytes` bytes as a slice of the file, shared with it.
-    bool takeSlice(PixelBuffer& to, std::uint64_t bytes, const std::string& what)
+    // The next `count` bytes as a slice of the file, shared with it.
+    bool takeSlice(PixelBuffer& to, std::uint64_t count, const std::string& what)
     {
-        std::uint8_t* first = data + offset;
-        if (!take(bytes, what))
+        std::uint8_t* first = file.get() + bytes.tell();
+        if (!take(count, what))
             return false;
-        to = PixelBuffer(file, first, bytes);
+        to = PixelBuffer(file, first, count);
         return true;
     }
 
 private:
+    bool refuse(std::uint64_t count, const std::string& what)
+    {
+        problem = "Cannot load " + origin + ": " + what + " at byte " + std::to_string(bytes.tell()) + ": "
+            + std::to_string(count) + " bytes wanted, " + std::to_string(left()) + " left.";
+        return false;
+    }
+
     const std::shared_ptr<std::uint8_t[]>& file;
-    std::uint8_t* data;
-    std::uint64_t size;
+    ByteReader bytes;
     const std::string& origin;
     std::string& problem;
-    std::uint64_t offset = 0;
 };
 
 std::string frameName(std::size_t image, std::size_t frame)
@@ -218,12 +224,10 @@ bool Artfile::read(QByteArray bytes, const std::string& origin, std::string* err
 bool Artfile::parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, const std::string& origin,
     std::string& problem)
 {
-    Cursor input(file, size, origin, problem);
+    SpriteInput input(file, size, origin, problem);
     Artfile sprite;
-    const std::uint8_t* block = input.take(HEADER_BYTES, "the header");
-    if (!block)
+    if (!input.read(sprite.header, "the header"))
         return false;
-    std::memcpy(sprite.header.data(), block, HEADER_BYTES);
 
     const auto& word = sprite.header;
     sprite.paletteCount = word[6] ? 4 : word[5] ? 3 : word[4] ? 2 : 1;
@@ -233,26 +237,23 @@ bool Artfile::parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t siz
     sprite.imageCount = eightImages ? 8 : word[COUNT];
     sprite.frameCount = eightImages ? word[COUNT] : 1;
 
-    for (std::uint32_t p = 0; p < sprite.paletteCount; ++p) {
-        if (!(block = input.take(PALETTE_BYTES, "palette " + std::to_string(p))))
+    for (std::uint32_t p = 0; p < sprite.paletteCount; ++p)
+        if (!input.read(sprite.palettes[p], "palette " + std::to_string(p)))
             return false;
-        std::memcpy(sprite.palettes[p].data(), block, PALETTE_BYTES);
-    }
 
+    // Every frame header is there before any image is made.
     const std::uint64_t headerBytes
         = checkedProduct(sprite.imageCount, sprite.frameCount, FRAME_HEADER_BYTES);
-    const std::uint8_t* record = input.take(headerBytes,
+    const std::uint8_t* records = input.take(headerBytes,
         std::to_string(sprite.imageCount) + " x " + std::to_string(sprite.frameCount) + " frame headers");
-    if (!record)
+    if (!records)
         return false;
+    ByteReader frameHeaders(records, headerBytes, ByteReader::RefuseShortData);
     sprite.images.resize(sprite.imageCount);
     for (auto& image : sprite.images) {
         image.resize(sprite.frameCount);
         for (Image& frame : image)
-            frameHeaderFields(frame, [&record](auto& field) {
-                std::memcpy(&field, record, sizeof field);
-                record += sizeof field;
-            });
+            frameHeaderFields(frame, [&frameHeaders](auto& field) { frameHeaders.read(field); });
     }
 
     for (std::size_t i = 0; i < sprite.images.size(); ++i)

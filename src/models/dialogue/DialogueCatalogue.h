@@ -22,7 +22,7 @@ namespace test {
 
 TOMEWICK_DIALOGUE_TESTS(TOMEWICK_DECLARE_ENTRY)
 
-// The 37 tests in declaration order.
+// Every test of TOMEWICK_DIALOGUE_TESTS, in its order.
 extern const TestOrResultList ALL_TESTS;
 
 } // namespace test
@@ -31,10 +31,11 @@ namespace result {
 
 TOMEWICK_DIALOGUE_RESULTS(TOMEWICK_DECLARE_ENTRY, TOMEWICK_DECLARE_ENTRY)
 
-// The 35 results in declaration order.
+// Every result of TOMEWICK_DIALOGUE_RESULTS, PC_ONLY ones included, in its
+// order.
 extern const TestOrResultList ALL_PC_RESULTS;
-// The results an NPC line may carry: all but those the list marks PC_ONLY
-// (expert training, joining a group and unwaiting), in the same order.
+// The results an NPC line may carry: those of TOMEWICK_DIALOGUE_RESULTS not
+// marked PC_ONLY, in the same order.
 extern const TestOrResultList ALL_NPC_RESULTS;
 
 } // namespace result

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "LittleEndian.h"
+#include "ByteReader.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -30,23 +31,26 @@ class ibytestream {
 public:
     ibytestream() = default;
     explicit ibytestream(std::string bytes);
+    // The reader points into the bytes it holds.
+    ibytestream(const ibytestream&) = delete;
+    ibytestream& operator=(const ibytestream&) = delete;
 
-    // Reads the whole file at once, refusing what is not a regular file or is
-    // larger than any prototype; false when it cannot be read, with one line
-    // naming the path in error (when given).
-    bool open(const std::string& path, std::string* error = nullptr);
-    bool is_open() const { return opened; }
-
-    void read(void* destination, std::size_t size);
+    void read(void* destination, std::size_t size)
+    {
+        if (!refused())
+            reader.read(destination, size);
+        else if (size != 0)
+            std::memset(destination, 0, size);
+    }
 
     // Reads each value in turn: numbers and enumerations in their width, byte
     // arrays in their length, records through their own read().
     template <class... T> void io(T&... values) { (readOne(values), ...); }
 
-    std::size_t tell() const { return position; }
-    std::size_t remaining() const { return bytes.size() - position; }
+    std::size_t tell() const { return reader.tell(); }
+    std::size_t remaining() const { return reader.remaining(); }
     // True once a read asked for more bytes than the file held.
-    bool ranShort() const { return shortRead; }
+    bool ranShort() const { return reader.ranShort(); }
     // Everything not read yet; the stream is at its end afterwards.
     std::vector<std::uint8_t> rest();
 
@@ -66,9 +70,7 @@ private:
     }
 
     std::string bytes;
-    std::size_t position = 0;
-    bool opened = false;
-    bool shortRead = false;
+    ByteReader reader { nullptr, 0, ByteReader::ZeroFillShortData };
     std::string refusal;
 };
 

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <iostream>
+#include <type_traits>
 
 namespace arcanum {
 
@@ -171,45 +172,10 @@ Proto::SchematicData* Proto::asSchematic() const
 
 std::unique_ptr<Proto::Data> Proto::createBody(ItemType type)
 {
-    switch (type) {
-    case ITEM_WALL:
-        return std::make_unique<WallData>();
-    case ITEM_PORTAL:
-        return std::make_unique<PortalData>();
-    case ITEM_CONTAINER:
-        return std::make_unique<ContainerData>();
-    case ITEM_SCENERY:
-        return std::make_unique<SceneryData>();
-    case ITEM_PROJECTILE:
-        return std::make_unique<ProjectileData>();
-    case ITEM_WEAPON:
-        return std::make_unique<WeaponData>();
-    case ITEM_AMMO:
-        return std::make_unique<AmmoData>();
-    case ITEM_ARMOR:
-        return std::make_unique<ArmorData>();
-    case ITEM_GOLD:
-        return std::make_unique<GoldData>();
-    case ITEM_FOOD:
-        return std::make_unique<FoodData>();
-    case ITEM_SCROLL:
-        return std::make_unique<ScrollData>();
-    case ITEM_KEY:
-        return std::make_unique<KeyData>();
-    case ITEM_KEYRING:
-        return std::make_unique<KeyringData>();
-    case ITEM_SCHEMATIC:
-        return std::make_unique<SchematicData>();
-    case ITEM_GENERIC:
-        return std::make_unique<GenericData>();
-    case ITEM_PC:
-        return std::make_unique<PCData>();
-    case ITEM_NPC:
-        return std::make_unique<NPCData>();
-    case ITEM_TRAP:
-        return std::make_unique<TrapData>();
-    }
-    return nullptr;
+    std::unique_ptr<Data> body;
+    withBodyClass(type,
+        [&body](auto* bodyClass) { body = std::make_unique<std::remove_pointer_t<decltype(bodyClass)>>(); });
+    return body;
 }
 
 } // namespace arcanum

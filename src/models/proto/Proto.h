@@ -38,9 +38,10 @@ public:
         ITEM_NPC,
         ITEM_TRAP,
     };
-    // The bit numbers of the Scripts mask (0..35).
+    // The bit numbers of the Scripts mask, below SCRIPT_POINT_COUNT.
     enum ScriptPoint : std::uint32_t { SCRIPT_POINT_COUNT = 36 };
-    // The bit numbers of a Damages mask (0..4), read as damages or as resistances.
+    // The bit numbers of a Damages mask, below DAMAGE_TYPE_COUNT, read as damages
+    // or as resistances.
     enum DamageType : std::uint32_t { DAMAGE_TYPE_COUNT = 5 };
     enum ResistanceType : std::uint32_t { RESISTANCE_TYPE_COUNT = 5 };
     enum SocialClass : std::uint32_t { SOCIAL_CLASS_COUNT = 11 };
@@ -112,6 +113,11 @@ public:
 
     void clear();
     bool isLoaded() const { return !fileName.empty() && data != nullptr; }
+
+    // Calls visit with a null pointer to the body class of the item type, so
+    // that code written once for every body class runs for the right one;
+    // false, without a call, for a type that has no body class.
+    template <class Visit> static bool withBodyClass(ItemType type, Visit&& visit);
 
     WallData* asWall() const;
     StaticData* asStatic() const;

@@ -32,30 +32,42 @@ template <class Stream> int streamResult(const Stream& stream)
     return stream.refused() ? 0 : 1;
 }
 
-// A body that is its base class's block followed by a tail, which
-// Derived::transferTail lists once for both directions.
-template <class Derived, class Base> class WithTail : public Base {
+// A body read and written through the one list of its fields in file order,
+// Body::transfer(self, stream), so that both directions (and anything else
+// that walks the fields) see the same layout.
+template <class Body, class Base> class TransferredBody : public Base {
 public:
     int read(ibytestream& in) override
     {
-        Base::read(in);
-        Derived::transferTail(static_cast<Derived&>(*this), in);
+        Body::transfer(static_cast<Body&>(*this), in);
         return streamResult(in);
     }
     int write(obytestream& out) const override
     {
-        Base::write(out);
-        Derived::transferTail(static_cast<const Derived&>(*this), out);
+        Body::transfer(static_cast<const Body&>(*this), out);
         return streamResult(out);
     }
 };
 
-class Proto::WallData : public Data {
+// A body that is its base class's block followed by a tail, which
+// Derived::transferTail lists.
+template <class Derived, class Base> class WithTail : public TransferredBody<Derived, Base> {
+public:
+    template <class Self, class Stream> static void transfer(Self& self, Stream& stream)
+    {
+        Base::transfer(self, stream);
+        Derived::transferTail(self, stream);
+    }
+};
+
+class Proto::WallData : public TransferredBody<WallData, Data> {
 public:
     std::array<std::uint8_t, 321> unknown {};
 
-    int read(ibytestream& in) override;
-    int write(obytestream& out) const override;
+    template <class Self, class Stream> static void transfer(Self& self, Stream& stream)
+    {
+        stream.io(self.unknown);
+    }
 };
 
 // The fields that static and movable objects share; only the length of kept3
@@ -95,11 +107,7 @@ template <std::size_t Kept3Size> struct ObjectBlock {
     }
 };
 
-class Proto::StaticData : public Data, public ObjectBlock<9> {
-public:
-    int read(ibytestream& in) override;
-    int write(obytestream& out) const override;
-};
+class Proto::StaticData : public TransferredBody<StaticData, Data>, public ObjectBlock<9> { };
 
 // A static object whose own tail is one kept run.
 template <std::size_t TailSize>
@@ -118,7 +126,7 @@ class Proto::ContainerData : public StaticWithKeptTail<34> { };
 class Proto::SceneryData : public StaticWithKeptTail<26> { };
 class Proto::TrapData : public StaticWithKeptTail<1> { };
 
-class Proto::MovableData : public Data, public ObjectBlock<13> {
+class Proto::MovableData : public TransferredBody<MovableData, Data>, public ObjectBlock<13> {
 public:
     Scripts scripts;
     std::int32_t sound = 0;
@@ -143,8 +151,14 @@ public:
     std::array<std::uint8_t, 20> kept18 {};
     std::int32_t spellsManaStore = 0;
 
-    int read(ibytestream& in) override;
-    int write(obytestream& out) const override;
+    template <class Self, class Stream> static void transfer(Self& self, Stream& stream)
+    {
+        ObjectBlock<13>::transfer(self, stream);
+        stream.io(self.scripts, self.sound, self.kept11, self.itemFlags1, self.itemFlags2, self.itemFlags3,
+            self.kept12, self.weight, self.magickalWeight, self.worth, self.manaStore, self.kept13,
+            self.kept14, self.kept15, self.magickComplexity, self.kept16, self.kept17, self.effectIndex,
+            self.kept18, self.spellsManaStore);
+    }
 };
 
 // A movable object whose own tail is one kept run.
@@ -241,16 +255,59 @@ public:
 
 // Character bodies are not interpreted: they read and write nothing, and the
 // model keeps their bytes in Proto::trailing.
-class Proto::PCData : public Data {
+template <class Body> class UninterpretedBody : public TransferredBody<Body, Proto::Data> {
 public:
-    int read(ibytestream&) override { return 1; }
-    int write(obytestream&) const override { return 1; }
+    template <class Self, class Stream> static void transfer(Self&, Stream&) { }
 };
 
-class Proto::NPCData : public Data {
-public:
-    int read(ibytestream&) override { return 1; }
-    int write(obytestream&) const override { return 1; }
-};
+class Proto::PCData : public UninterpretedBody<PCData> { };
+class Proto::NPCData : public UninterpretedBody<NPCData> { };
+
+template <class Visit> bool Proto::withBodyClass(ItemType type, Visit&& visit)
+{
+    const auto call = [&visit](auto* body) {
+        visit(body);
+        return true;
+    };
+    switch (type) {
+    case ITEM_WALL:
+        return call(static_cast<WallData*>(nullptr));
+    case ITEM_PORTAL:
+        return call(static_cast<PortalData*>(nullptr));
+    case ITEM_CONTAINER:
+        return call(static_cast<ContainerData*>(nullptr));
+    case ITEM_SCENERY:
+        return call(static_cast<SceneryData*>(nullptr));
+    case ITEM_PROJECTILE:
+        return call(static_cast<ProjectileData*>(nullptr));
+    case ITEM_WEAPON:
+        return call(static_cast<WeaponData*>(nullptr));
+    case ITEM_AMMO:
+        return call(static_cast<AmmoData*>(nullptr));
+    case ITEM_ARMOR:
+        return call(static_cast<ArmorData*>(nullptr));
+    case ITEM_GOLD:
+        return call(static_cast<GoldData*>(nullptr));
+    case ITEM_FOOD:
+        return call(static_cast<FoodData*>(nullptr));
+    case ITEM_SCROLL:
+        return call(static_cast<ScrollData*>(nullptr));
+    case ITEM_KEY:
+        return call(static_cast<KeyData*>(nullptr));
+    case ITEM_KEYRING:
+        return call(static_cast<KeyringData*>(nullptr));
+    case ITEM_SCHEMATIC:
+        return call(static_cast<SchematicData*>(nullptr));
+    case ITEM_GENERIC:
+        return call(static_cast<GenericData*>(nullptr));
+    case ITEM_PC:
+        return call(static_cast<PCData*>(nullptr));
+    case ITEM_NPC:
+        return call(static_cast<NPCData*>(nullptr));
+    case ITEM_TRAP:
+        return call(static_cast<TrapData*>(nullptr));
+    }
+    return false;
+}
 
 } // namespace arcanum

@@ -15,10 +15,10 @@ int transferSized(Record& record, Stream& stream, Payload transferPayload)
     stream.io(record.present);
     if (record.present == 0)
         return 1;
-    stream.io(record.elementSize, record.count, record.kept1);
+    SizedRecord::transferBeforePayload(record, stream);
     if (!transferPayload())
         return 0;
-    stream.io(record.kept2, record.maskLow, record.maskHigh);
+    SizedRecord::transferAfterPayload(record, stream);
     return stream.refused() ? 0 : 1;
 }
 
@@ -48,13 +48,13 @@ std::uint64_t optionalSize(const SizedRecord& record)
 
 int Proto::ScriptArgs::read(ibytestream& in)
 {
-    in.io(flagBits, counters, scriptIndex);
+    transfer(*this, in);
     return 1;
 }
 
 int Proto::ScriptArgs::write(obytestream& out) const
 {
-    out.io(flagBits, counters, scriptIndex);
+    transfer(*this, out);
     return 1;
 }
 

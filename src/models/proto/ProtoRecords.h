@@ -25,6 +25,17 @@ struct SizedRecord {
     std::array<std::uint8_t, 4> kept2 {};
     std::uint32_t maskLow = 0;
     std::uint32_t maskHigh = 0;
+
+    // The fields of a present record around its payload, in file order; the
+    // payload lies between the two lists.
+    template <class Self, class Stream> static void transferBeforePayload(Self& self, Stream& stream)
+    {
+        stream.io(self.elementSize, self.count, self.kept1);
+    }
+    template <class Self, class Stream> static void transferAfterPayload(Self& self, Stream& stream)
+    {
+        stream.io(self.kept2, self.maskLow, self.maskHigh);
+    }
 };
 
 // One script attached at a script point; 12 bytes in the file.
@@ -32,6 +43,11 @@ struct Proto::ScriptArgs {
     std::uint32_t flagBits = 0;
     std::array<std::uint8_t, 4> counters {};
     std::uint32_t scriptIndex = 0;
+
+    template <class Self, class Stream> static void transfer(Self& self, Stream& stream)
+    {
+        stream.io(self.flagBits, self.counters, self.scriptIndex);
+    }
 
     int read(ibytestream& in);
     int write(obytestream& out) const;
@@ -45,8 +61,8 @@ struct Proto::Optional : SizedRecord {
     int write(obytestream& out) const;
 };
 
-// Up to five values by kind: bit k of maskLow says the value of kind k is
-// present, and the present values are packed in ascending k.
+// Up to MAX_VALUES values by kind: bit k of maskLow says the value of kind k
+// is present, and the present values are packed in ascending k.
 struct Proto::Damages : SizedRecord {
     static constexpr std::size_t MAX_VALUES = 5;
     std::array<std::int32_t, MAX_VALUES> values {};
@@ -55,8 +71,8 @@ struct Proto::Damages : SizedRecord {
     int write(obytestream& out) const;
 };
 
-// Up to 36 attached scripts: bit p of the 64-bit mask says a script is attached
-// at script point p, and the scripts are packed in ascending p.
+// Up to one script per script point: bit p of the 64-bit mask says a script
+// is attached at script point p, and the scripts are packed in ascending p.
 struct Proto::Scripts : SizedRecord {
     static constexpr std::size_t MAX_SCRIPTS = SCRIPT_POINT_COUNT;
     std::array<ScriptArgs, MAX_SCRIPTS> args {};

@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include "ByteReader.h"
 #include "WholeFile.h"
 
 #include <algorithm>
@@ -92,9 +93,11 @@ bool Script::fromBytes(const QByteArray& bytes)
 {
     error.clear();
     shortText.clear();
+    // Bytes the file lacks read as zero.
+    ByteReader in(bytes.constData(), std::size_t(bytes.size()), ByteReader::ZeroFillShortData);
     Header read {};
-    std::memcpy(&read, bytes.constData(), std::size_t(std::min<qsizetype>(bytes.size(), HEADER_SIZE)));
-    const qint64 available = std::max<qint64>(0, bytes.size() - HEADER_SIZE);
+    in.read(read);
+    const qint64 available = qint64(in.remaining());
 
     std::vector<Line> readLines;
     if (read.lineCount > 0) {
@@ -105,18 +108,15 @@ bool Script::fromBytes(const QByteArray& bytes)
                         .arg(available);
             return false;
         }
-        readLines.resize(std::size_t(read.lineCount)); // zero-filled: bytes the file lacks read as zero
-        const qint64 recordBytes = std::min<qint64>(available, qint64(readLines.size()) * LINE_SIZE);
-        std::memcpy(
-            static_cast<void*>(readLines.data()), bytes.constData() + HEADER_SIZE, std::size_t(recordBytes));
+        readLines.resize(std::size_t(read.lineCount));
+        in.read(readLines.data(), readLines.size() * LINE_SIZE);
     }
-    const qint64 announced = HEADER_SIZE + qint64(readLines.size()) * LINE_SIZE;
-    if (bytes.size() < announced)
+    if (in.ranShort())
         shortText = QString("the file ends after %1 bytes, but its header and %2 line records take %3; "
                             "the missing bytes read as zero")
                         .arg(bytes.size())
                         .arg(readLines.size())
-                        .arg(announced);
+                        .arg(HEADER_SIZE + qint64(readLines.size()) * LINE_SIZE);
     header = read;
     lines = std::move(readLines);
     return true;

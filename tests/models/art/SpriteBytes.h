@@ -9,6 +9,9 @@
 #include <QString>
 #include <QtEndian>
 
+#include <array>
+#include <cstddef>
+
 // Small sprites built byte by byte for the tests, and files that are not
 // sprites.
 namespace testart {
@@ -23,16 +26,44 @@ struct Frame {
     qint32 dy = 6;
 };
 
-// Header words 0 to 8 as given (missing ones 0); words 9 to 32 carry a
-// pattern that must come back unchanged.
-inline QByteArray header(const QList<quint32>& firstWords)
+// The 132-byte header by the format's names for its words, word w at byte
+// 4 * w. Words 9 to 32 are carried through by the model; they hold
+// carriedWord(w), which must come back unchanged.
+struct Header {
+    quint32 kind = 0; // word 0: 0 or 2 for eight images of `count` frames, else `count` images of one
+    quint32 shape1 = 0; // word 1
+    quint32 shape2 = 0; // word 2
+    std::array<quint32, 4> markers {}; // words 3 to 6: the palette markers
+    quint32 animated = 0; // word 7
+    quint32 count = 0; // word 8
+};
+
+inline quint32 carriedWord(int w)
+{
+    return 0xC0DE0000u + quint32(w);
+}
+
+inline QByteArray header(const Header& h)
 {
     QByteArray bytes(132, '\0');
-    for (int w = 0; w < 33; ++w) {
-        const quint32 value = w < firstWords.size() ? firstWords[w] : w < 9 ? 0 : 0xC0DE0000u + quint32(w);
-        qToLittleEndian(value, bytes.data() + 4 * w);
-    }
+    const auto put = [&bytes](int offset, quint32 value) { qToLittleEndian(value, bytes.data() + offset); };
+    put(0, h.kind);
+    put(4, h.shape1);
+    put(8, h.shape2);
+    for (int p = 0; p < 4; ++p)
+        put(12 + 4 * p, h.markers[std::size_t(p)]);
+    put(28, h.animated);
+    put(32, h.count);
+    for (int w = 9; w < 33; ++w)
+        put(4 * w, carriedWord(w));
     return bytes;
+}
+
+// Header words 0 to 8 in order, missing ones 0.
+inline QByteArray header(const QList<quint32>& firstWords)
+{
+    const auto at = [&firstWords](int w) { return w < firstWords.size() ? firstWords[w] : 0u; };
+    return header(Header { at(0), at(1), at(2), { at(3), at(4), at(5), at(6) }, at(7), at(8) });
 }
 
 // Palette p, entry i: distinct colours with a spare byte that is not 0.
@@ -68,21 +99,38 @@ inline QByteArray palettes(int count)
     return bytes;
 }
 
-// `size` is the pixel count unless given.
-inline QByteArray sprite(const QList<quint32>& firstWords, int paletteCount, const QList<Frame>& frames,
+// The 28-byte header of a frame; its size is the number of its pixel bytes.
+inline QByteArray frameHeader(const Frame& f)
+{
+    QByteArray bytes(28, '\0');
+    const auto put = [&bytes](int offset, quint32 value) { qToLittleEndian(value, bytes.data() + offset); };
+    put(0, f.width);
+    put(4, f.height);
+    put(8, quint32(f.pixels.size()));
+    put(12, quint32(f.left));
+    put(16, quint32(f.top));
+    put(20, quint32(f.dx));
+    put(24, quint32(f.dy));
+    return bytes;
+}
+
+// A whole sprite: the header, the palettes, the frame headers and the pixels.
+inline QByteArray sprite(const QByteArray& headerBytes, int paletteCount, const QList<Frame>& frames,
     const QByteArray& trailing = {})
 {
-    QByteArray bytes = header(firstWords) + palettes(paletteCount);
+    QByteArray bytes = headerBytes + palettes(paletteCount);
     for (const Frame& f : frames)
-        for (quint32 v : { f.width, f.height, quint32(f.pixels.size()), quint32(f.left), quint32(f.top),
-                 quint32(f.dx), quint32(f.dy) }) {
-            char word[4];
-            qToLittleEndian(v, word);
-            bytes.append(word, 4);
-        }
+        bytes += frameHeader(f);
     for (const Frame& f : frames)
         bytes += f.pixels;
     return bytes + trailing;
+}
+
+// The same with header words 0 to 8 in order.
+inline QByteArray sprite(const QList<quint32>& firstWords, int paletteCount, const QList<Frame>& frames,
+    const QByteArray& trailing = {})
+{
+    return sprite(header(firstWords), paletteCount, frames, trailing);
 }
 
 // `count` frames of 1 x 1 raw pixels 0, 1, 2, ...

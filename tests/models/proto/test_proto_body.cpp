@@ -121,7 +121,7 @@ void TestProtoBody::fieldsAfterSizedRecords()
     Loaded armor(protoFile(Proto::ITEM_ARMOR, withRecords));
     QCOMPARE(armor.proto.asArmor()->magickalSilentMove, sample::MAGICKAL_SILENT_MOVE);
     Loaded schematic(protoFile(Proto::ITEM_SCHEMATIC, withRecords));
-    QCOMPARE(std::uint32_t(schematic.proto.asSchematic()->scrollType), 4u);
+    QCOMPARE(std::uint32_t(schematic.proto.asSchematic()->scrollType), sample::SCROLL_TYPE);
     QCOMPARE(schematic.proto.asSchematic()->endingLine, sample::ENDING_LINE);
 }
 

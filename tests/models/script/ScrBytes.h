@@ -3,16 +3,17 @@
 #include "TestFiles.h"
 
 #include <QByteArray>
-#include <QDataStream>
-#include <QFile>
-#include <QIODevice>
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
-// Builds .scr bytes field by field, independently of the model's own layout,
-// so the tests check the model against the format rather than against itself.
+// Builds .scr bytes field by field, each at the offset the format gives it,
+// independently of the model's own layout, so the tests check the model
+// against the format rather than against itself.
 namespace scrbytes {
 
 using testsupport::readFile;
@@ -34,51 +35,82 @@ struct StatementFields {
     std::array<std::int32_t, 8> values {};
 };
 
-struct LittleEndianWriter : QDataStream {
-    explicit LittleEndianWriter(QByteArray* bytes)
-        : QDataStream(bytes, QIODevice::WriteOnly)
+// Appends fields one after the other, each little-endian in its width, and
+// stops the test program when a field would not lie at the offset the format
+// gives it, so the builder cannot drift from the format's tables.
+class FieldWriter {
+public:
+    template <class T> FieldWriter& at(int offset, T value)
     {
-        setByteOrder(QDataStream::LittleEndian);
+        check(offset);
+        for (std::size_t i = 0; i < sizeof value; ++i)
+            bytes.append(char(std::make_unsigned_t<T>(value) >> (8 * i)));
+        return *this;
+    }
+    template <class T, std::size_t N> FieldWriter& at(int offset, const std::array<T, N>& values)
+    {
+        check(offset);
+        for (T value : values)
+            at(int(bytes.size()), value);
+        return *this;
+    }
+    FieldWriter& at(int offset, const QByteArray& run)
+    {
+        check(offset);
+        bytes += run;
+        return *this;
+    }
+
+    QByteArray bytes;
+
+private:
+    void check(int offset) const
+    {
+        if (bytes.size() != offset)
+            qFatal("ScrBytes: a field would lie at %d, not at %d where the format puts it", int(bytes.size()),
+                offset);
     }
 };
 
+// The 64-byte header. A description longer than 40 bytes is cut, a shorter
+// one padded with NUL bytes.
 inline QByteArray header(const HeaderFields& h)
 {
-    QByteArray bytes;
-    LittleEndianWriter out(&bytes);
-    out << h.opaque1;
-    for (std::uint8_t b : h.opaqueBytes)
-        out << b;
     QByteArray desc = h.desc.left(40);
     desc.append(QByteArray(40 - desc.size(), '\0'));
-    out.writeRawData(desc.constData(), 40);
-    out << h.opaque2 << h.lineCount << h.lineHighMark << h.opaque3;
-    return bytes;
+    return FieldWriter()
+        .at(0, h.opaque1)
+        .at(4, h.opaqueBytes)
+        .at(8, desc)
+        .at(48, h.opaque2)
+        .at(52, h.lineCount)
+        .at(56, h.lineHighMark)
+        .at(60, h.opaque3)
+        .bytes;
 }
 
+// One 44-byte statement.
 inline QByteArray statement(const StatementFields& s)
 {
-    QByteArray bytes;
-    LittleEndianWriter out(&bytes);
-    out << s.code;
-    for (std::int8_t t : s.types)
-        out << t;
-    for (std::int32_t v : s.values)
-        out << v;
-    return bytes;
+    return FieldWriter().at(0, s.code).at(4, s.types).at(12, s.values).bytes;
 }
 
+// One 132-byte line record.
 inline QByteArray line(const StatementFields& condition, const StatementFields& thenAction,
     const StatementFields& elseAction = {})
 {
-    return statement(condition) + statement(thenAction) + statement(elseAction);
+    return FieldWriter()
+        .at(0, statement(condition))
+        .at(44, statement(thenAction))
+        .at(88, statement(elseAction))
+        .bytes;
 }
 
-// A line record whose every field differs, to catch fields read or written
-// at the wrong place.
-inline QByteArray busyLine(int seed, bool conditional)
+// The statements of a line record whose every field differs, to catch fields
+// read or written at the wrong place: condition, then-action, else-action.
+inline std::array<StatementFields, 3> busyStatements(int seed, bool conditional)
 {
-    StatementFields s[3];
+    std::array<StatementFields, 3> s;
     for (int k = 0; k < 3; ++k) {
         s[k].code = (conditional || k > 0) ? seed + k + 1 : 0;
         for (int slot = 0; slot < 8; ++slot) {
@@ -86,6 +118,12 @@ inline QByteArray busyLine(int seed, bool conditional)
             s[k].values[slot] = (seed + 1) * 100000 + k * 1000 - slot * 37;
         }
     }
+    return s;
+}
+
+inline QByteArray busyLine(int seed, bool conditional)
+{
+    const auto s = busyStatements(seed, conditional);
     return line(s[0], s[1], s[2]);
 }
 
