@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <cerrno>
 #include <climits>
@@ -55,19 +54,21 @@ public:
     int fd;
 };
 
-qint64 modifiedNs(const struct stat& status)
+qint64 nanoseconds(const struct timespec& time)
 {
-    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-quint64 digestOf(const QByteArray& bytes)
+FileStamp stampOf(const QString& path, const struct stat& status)
 {
-    return qHashBits(bytes.constData(), size_t(bytes.size()), 0);
+    return { path, qint64(status.st_size), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim),
+        quint64(status.st_dev), quint64(status.st_ino) };
 }
 
-FileStamp stampOf(const QString& path, const struct stat& status, const QByteArray& bytes)
+bool sameFile(const FileStamp& a, const FileStamp& b)
 {
-    return { path, qint64(status.st_size), modifiedNs(status), digestOf(bytes) };
+    return a.size == b.size && a.modifiedNs == b.modifiedNs && a.statusChangedNs == b.statusChangedNs
+        && a.device == b.device && a.inode == b.inode;
 }
 
 // Two spellings of one path name the same file for the stamp's purpose.
@@ -134,23 +135,14 @@ QString fileTypeName(mode_t mode)
     return QStringLiteral("not a regular file");
 }
 
-// True when the file at stamp's path still is what the stamp describes, or
-// is gone. Size and time settle most cases; equal ones are checked against
-// the bytes, which another program may have changed within the same tick or
-// behind a restored time.
+// True when the file at stamp's path still is the one the stamp describes,
+// or is gone.
 bool unchangedOnDisk(const FileStamp& stamp)
 {
     struct stat status { };
     if (::stat(QFile::encodeName(stamp.path).constData(), &status) != 0)
         return errno == ENOENT || errno == ENOTDIR;
-    if (qint64(status.st_size) != stamp.size || modifiedNs(status) != stamp.modifiedNs)
-        return false;
-    QByteArray bytes;
-    // A file this user may write but not read can only be judged by its size
-    // and time.
-    if (!readWholeFile(stamp.path, stamp.size, bytes))
-        return true;
-    return digestOf(bytes) == stamp.digest;
+    return sameFile(stampOf(stamp.path, status), stamp);
 }
 
 // The file a save replaces: the target of a symbolic link, as a save through
@@ -282,12 +274,14 @@ Replacement replaceFile(const QByteArray& target, const QByteArray& bytes, bool 
         return result;
     }
     keepOwnerAndMode(file.fd, old);
-    if (::fstat(file.fd, &result.written) != 0 || !file.close()
-        || ::rename(temporary.constData(), target.constData()) != 0) {
+    if (!file.close() || ::rename(temporary.constData(), target.constData()) != 0) {
         result.reason = systemError();
         ::unlink(temporary.constData());
         return result;
     }
+    // Renaming moves the file's status-change time, so the stamp is taken
+    // after it.
+    ::stat(target.constData(), &result.written);
     syncFolder(target);
     result.status = SaveStatus::Saved;
     return result;
@@ -326,7 +320,7 @@ SaveStatus save(
     switch (done.status) {
     case SaveStatus::Saved:
         if (ownFile)
-            *stamp = stampOf(path, done.written, bytes);
+            *stamp = stampOf(path, done.written);
         return SaveStatus::Saved;
     case SaveStatus::FolderTakesNoNewFiles:
         return report(done.status,
@@ -366,7 +360,7 @@ bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, QStri
     const ReadResult result = readAll(file.fd, status.st_size, maxSize, bytes);
     if (result == ReadResult::Done) {
         if (stamp)
-            *stamp = stampOf(path, status, bytes);
+            *stamp = stampOf(path, status);
         return true;
     }
     const QString reason = systemError();

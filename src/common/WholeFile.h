@@ -19,13 +19,19 @@ constexpr qint64 MAX_PALETTE_FILE_SIZE = 16 * 1024 * 1024; // .vxp
 // What the editor last knew of a game file it read or wrote, enough to tell
 // before a save replaces it whether another program changed it since. A
 // model keeps one per file it holds; the read and save steps fill it in.
+// Besides size and modification time it keeps the time of the file's last
+// status change, which every write moves and no program can set back: a
+// rewrite that restores the modification time is caught without reading the
+// file again or keeping a digest of it.
 struct FileStamp {
     // The file as it was named when read or written; empty while nothing is
     // known, and then no save is held back.
     QString path;
     qint64 size = 0;
     qint64 modifiedNs = 0;
-    quint64 digest = 0;
+    qint64 statusChangedNs = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
 };
 
 // Reads the whole regular file at path. A directory, FIFO, device or socket,
