@@ -3,7 +3,8 @@
 // checks what a user relies on:
 // - the reader's word on whether the encoding read the file exactly is the
 //   definition itself: decoding and encoding again give back the bytes after
-//   any byte-order mark, in the encoding chosen;
+//   any byte-order mark, in the encoding chosen, and bytes that are UTF-8
+//   with letters beyond ASCII are read as UTF-8;
 // - a file not read exactly is never written;
 // - a file read exactly is written, and reading what was written gives the
 //   same model, every field of every entry, and writing it again the same
@@ -19,8 +20,10 @@
 #include "DialogueFile.h"
 #include "Mesfile.h"
 
+#include <QStringDecoder>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -81,13 +84,22 @@ int markLength(const QByteArray& bytes)
     return mib == 1017 || mib == 1018 || mib == 1019 ? 4 : 2;
 }
 
-// The definition: the codec that reads the file gives back its bytes.
+// The definition: the codec that reads the file gives back its bytes, and
+// the bytes are not UTF-8 text that another codec merely happens to keep.
 bool readsExactly(const QByteArray& bytes, QTextCodec* chosen)
 {
     QTextCodec* reader = QTextCodec::codecForUtfText(bytes, chosen);
     if (reader->mibEnum() != chosen->mibEnum())
         return false;
-    return chosen->fromUnicode(reader->toUnicode(bytes)) == bytes.mid(markLength(bytes));
+    if (chosen->fromUnicode(reader->toUnicode(bytes)) != bytes.mid(markLength(bytes)))
+        return false;
+    constexpr int UTF8_MIB = 106;
+    if (chosen->mibEnum() == UTF8_MIB
+        || !std::any_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; }))
+        return true;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    (void)QString(utf8.decode(bytes));
+    return utf8.hasError();
 }
 
 template <typename Model> void roundTrip(const QByteArray& bytes, QTextCodec* codec, int turn = 0)
@@ -117,9 +129,13 @@ template <typename Model> void roundTrip(const QByteArray& bytes, QTextCodec* co
             roundTrip<Model>(savedAgain, codec, turn + 1);
         return;
     }
-    check(again.getEncodingProblem().isEmpty());
     check(sameModel(first, again));
-    check(written && savedAgain == saved);
+    // Dropping a lone carriage return, as the format does, can join the bytes
+    // around it into UTF-8 that the reader then names as such; that file is
+    // not written again.
+    check(again.getEncodingProblem().isEmpty() == readsExactly(saved, codec));
+    check(written == again.getEncodingProblem().isEmpty());
+    check(!written || savedAgain == saved);
 }
 
 } // namespace

@@ -385,6 +385,10 @@ bool Mesfile::Entry::parseIndex(QStringView text, unsigned* index)
             return true;
         }
     }
+    // The toolkit's conversion would stop at a NUL and take the digits
+    // before it, dropping the rest of the group when the entry is written.
+    if (text.contains(QChar(0)))
+        return false;
     bool ok = false;
     const int number = text.trimmed().toInt(&ok, 10);
     if (ok)
