@@ -74,10 +74,9 @@ void TestMesfile::parsesEntry_data()
                                            << "{2147483648}{x}\n";
     // The toolkit's number conversion stops at a NUL; taking the digits
     // before it would write the index back without the rest of its group.
-    QTest::newRow("NUL inside the index") << QString::fromLatin1("{10\0junk}{x}\n", 13)
-                                          << false << "Index could not be parsed" << 0u << ""
-                                          << ""
-                                          << QString::fromLatin1("{10\0junk}{x}\n", 13);
+    QTest::newRow("NUL inside the index")
+        << QString::fromLatin1("{10\0junk}{x}\n", 13) << false << "Index could not be parsed" << 0u << ""
+        << "" << QString::fromLatin1("{10\0junk}{x}\n", 13);
     QTest::newRow("no item group") << "{1}\n"
                                    << false << "no '{' for entry in line" << 1u << ""
                                    << ""
