@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
@@ -57,14 +58,18 @@ void answerMessageBox(QMessageBox::StandardButton button)
     });
 }
 
-void answerFileDialog(const QString& path)
+void answerFileDialog(const QString& path, ChooserStart* start)
 {
-    answerNextModal([path](QWidget* modal) {
+    answerNextModal([path, start](QWidget* modal) {
         auto* chooser = qobject_cast<QFileDialog*>(modal);
         if (!chooser) {
             qWarning("answerFileDialog: the modal widget is a %s", modal->metaObject()->className());
             modal->close();
             return;
+        }
+        if (start) {
+            start->folder = chooser->directory().absolutePath();
+            start->name = QFileInfo(chooser->selectedFiles().value(0)).fileName();
         }
         if (path.isEmpty()) {
             chooser->reject();

@@ -26,9 +26,15 @@ void answerNextModal(ModalHandler handler, int timeoutMs = 5000);
 // Message boxes, including yesNoDlg: presses the given standard button.
 void answerMessageBox(QMessageBox::StandardButton button);
 
+// Where a file chooser opened: its folder and the name it had selected.
+struct ChooserStart {
+    QString folder;
+    QString name;
+};
+
 // QFileDialog (open, save and directory choosers): chooses path, or cancels
-// when path is empty.
-void answerFileDialog(const QString& path);
+// when path is empty; start (when given) records where it opened.
+void answerFileDialog(const QString& path, ChooserStart* start = nullptr);
 
 // QColorDialog: chooses colour, or cancels when the colour is invalid.
 void answerColorDialog(const QColor& colour);

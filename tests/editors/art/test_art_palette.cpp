@@ -1,6 +1,7 @@
 #include "DialogEditPalette.h"
 #include "ModalAnswer.h"
 #include "Mounts.h"
+#include "SaveQuestionTexts.h"
 #include "SpriteBytes.h"
 #include "StdoutCapture.h"
 #include "TestFiles.h"
@@ -249,19 +250,12 @@ private slots:
         OpenDialog open(0);
         testsupport::answerFileDialog(path);
         open.button("buttonLoad")->click();
-        QString shownFolder, shownName;
-        testsupport::answerNextModal([&](QWidget* modal) {
-            auto* chooser = qobject_cast<QFileDialog*>(modal);
-            QVERIFY(chooser);
-            shownFolder = chooser->directory().absolutePath();
-            shownName = QFileInfo(chooser->selectedFiles().value(0)).fileName();
-            chooser->selectFile(folder.filePath("start_copy"));
-            static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
-        });
+        testsupport::ChooserStart start;
+        testsupport::answerFileDialog(folder.filePath("start_copy"), &start);
         open.button("buttonSave")->click();
         QCOMPARE(testsupport::pendingAnswers(), 0);
-        QCOMPARE(shownFolder, folder.path());
-        QCOMPARE(shownName, QString("start.vxp"));
+        QCOMPARE(start.folder, folder.path());
+        QCOMPARE(start.name, QString("start.vxp"));
         QVERIFY(!QFile::exists(folder.filePath("start_copy")));
         QCOMPARE(readFile(folder.filePath("start_copy.vxp")), bytesOf(paletteOf(1)));
     }
@@ -285,14 +279,12 @@ private slots:
         const QByteArray original = bytesOf(paletteOf(1));
         std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
         QString path = folder.filePath("watched.vxp");
-        QString question = path + " changed on disk since it was opened. Overwrite it?";
+        QString question = testsupport::changedOnDiskQuestion(path);
         if (where == "read-only folder") {
             readOnly = std::make_unique<testsupport::ReadOnlyFolder>("watched.vxp", original);
             TOMEWICK_REQUIRE_MOUNT(*readOnly);
             path = readOnly->filePath();
-            question = "The folder " + readOnly->folder()
-                + " does not take new files, so watched.vxp can only be overwritten in place, and an "
-                  "interrupted write can leave it incomplete. Overwrite it in place?";
+            question = testsupport::inPlaceQuestion(readOnly->folder(), "watched.vxp");
         } else {
             QVERIFY(writeFile(path, original));
         }

@@ -4,6 +4,7 @@
 #include "ModalAnswer.h"
 #include "Mounts.h"
 #include "RealData.h"
+#include "SaveQuestionTexts.h"
 #include "SpriteBytes.h"
 #include "StdoutCapture.h"
 #include "TestFiles.h"
@@ -545,19 +546,12 @@ private slots:
         QVERIFY(QFile::copy(sample("critters/beetle.art"), path));
         tab->loadArt(localPath(path));
         button("frameButtonNew")->click();
-        QString shownFolder, shownName;
-        testsupport::answerNextModal([&](QWidget* modal) {
-            auto* chooser = qobject_cast<QFileDialog*>(modal);
-            QVERIFY(chooser);
-            shownFolder = chooser->directory().absolutePath();
-            shownName = QFileInfo(chooser->selectedFiles().value(0)).fileName();
-            chooser->selectFile(folder.filePath("start_copy"));
-            static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
-        });
+        testsupport::ChooserStart start;
+        testsupport::answerFileDialog(folder.filePath("start_copy"), &start);
         button("buttonSave")->click();
         QCOMPARE(testsupport::pendingAnswers(), 0);
-        QCOMPARE(shownFolder, folder.path());
-        QCOMPARE(shownName, QString("start.art"));
+        QCOMPARE(start.folder, folder.path());
+        QCOMPARE(start.name, QString("start.art"));
         QVERIFY(!QFile::exists(folder.filePath("start_copy")));
         QCOMPARE(loadedModel(folder.filePath("start_copy.art")).getFrameCount(),
             loadedModel(path).getFrameCount() + 1);
@@ -584,14 +578,12 @@ private slots:
         const QByteArray original = readFile(sample("items/coin.art"));
         std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
         QString path = folder.filePath("watched.art");
-        QString question = path + " changed on disk since it was opened. Overwrite it?";
+        QString question = testsupport::changedOnDiskQuestion(path);
         if (where == "read-only folder") {
             readOnly = std::make_unique<testsupport::ReadOnlyFolder>("watched.art", original);
             TOMEWICK_REQUIRE_MOUNT(*readOnly);
             path = readOnly->filePath();
-            question = "The folder " + readOnly->folder()
-                + " does not take new files, so watched.art can only be overwritten in place, and an "
-                  "interrupted write can leave it incomplete. Overwrite it in place?";
+            question = testsupport::inPlaceQuestion(readOnly->folder(), "watched.art");
         } else {
             QVERIFY(testsupport::writeFile(path, original));
         }

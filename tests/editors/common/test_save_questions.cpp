@@ -114,18 +114,11 @@ void TestSaveQuestions::saveAsStartsAtTheOpenFileAndAddsTheExtension()
     QFETCH(QString, saved);
     const QString open = dir.filePath("005031.pro");
     QVERIFY(testsupport::writeFile(open, "proto"));
-    QString shownFolder, shownName;
-    testsupport::answerNextModal([&](QWidget* modal) {
-        auto* chooser = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(chooser);
-        shownFolder = chooser->directory().absolutePath();
-        shownName = QFileInfo(chooser->selectedFiles().value(0)).fileName();
-        chooser->selectFile(dir.filePath(typed));
-        static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
-    });
+    testsupport::ChooserStart start;
+    testsupport::answerFileDialog(dir.filePath(typed), &start);
     const QString chosen = chooseSavePath(nullptr, "Save Proto", open, "Arcanum Proto (*.pro)", "pro");
-    QCOMPARE(shownFolder, dir.path());
-    QCOMPARE(shownName, QString("005031.pro"));
+    QCOMPARE(start.folder, dir.path());
+    QCOMPARE(start.name, QString("005031.pro"));
     QCOMPARE(chosen, dir.filePath(saved));
 }
 

@@ -3,6 +3,7 @@
 // chooser that starts at the open file.
 #include "DialogueTabTest.h"
 #include "Mounts.h"
+#include "SaveQuestionTexts.h"
 
 #include <QFileDialog>
 #include <QPlainTextEdit>
@@ -82,9 +83,8 @@ void TestDialogueTabSaves::fileChangedOnDiskIsNotOverwrittenUnasked()
     const QString target = ontoTheOpenFile ? path : dir->filePath("copy.dlg");
     const QStringList asked = messageBoxesDuring([this, target] { saveAs(target); }, answer);
     const bool written = !ontoTheOpenFile || answer == QMessageBox::Yes;
-    QCOMPARE(asked,
-        ontoTheOpenFile ? QStringList { path + " changed on disk since it was opened. Overwrite it?" }
-                        : QStringList());
+    QCOMPARE(
+        asked, ontoTheOpenFile ? QStringList { testsupport::changedOnDiskQuestion(path) } : QStringList());
     QCOMPARE(readFile(target), written ? edited() : theirs);
     QCOMPARE(tab->isModified(), !written);
     QCOMPARE(tab->dialogueFile()->pcLines[0]->text, QString("Now A"));
@@ -132,10 +132,7 @@ void TestDialogueTabSaves::folderThatTakesNoNewFileAsksToWriteInPlace()
     QCOMPARE(shown.size(), 1);
     QVERIFY2(!shown[0].contains("Save As", Qt::CaseInsensitive), qPrintable(shown[0]));
     if (inPlace)
-        QCOMPARE(shown[0],
-            "The folder " + folder.folder()
-                + " does not take new files, so shop.dlg can only be overwritten in place, and an "
-                  "interrupted write can leave it incomplete. Overwrite it in place?");
+        QCOMPARE(shown[0], testsupport::inPlaceQuestion(folder.folder(), "shop.dlg"));
     else
         QVERIFY2(shown[0].startsWith(QString("Could not save %1.\nCannot save %1: ").arg(target)),
             qPrintable(shown[0]));
@@ -167,19 +164,12 @@ void TestDialogueTabSaves::saveAsStartsAtTheOpenFileAndAddsDlg()
 
     QTest::ignoreMessage(QtDebugMsg, "No next line number");
     open(file("shop.dlg", SAMPLE));
-    QString shownFolder, shownName;
-    testsupport::answerNextModal([&](QWidget* modal) {
-        auto* chooser = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(chooser);
-        shownFolder = chooser->directory().absolutePath();
-        shownName = QFileInfo(chooser->selectedFiles().value(0)).fileName();
-        chooser->selectFile(typed);
-        static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
-    });
+    testsupport::ChooserStart start;
+    testsupport::answerFileDialog(typed, &start);
     QCOMPARE(messageBoxesDuring([this] { QTest::mouseClick(button("buttonSaveAs"), Qt::LeftButton); }),
         QStringList());
-    QCOMPARE(shownFolder, QDir(dir->path()).absolutePath());
-    QCOMPARE(shownName, QString("shop.dlg"));
+    QCOMPARE(start.folder, QDir(dir->path()).absolutePath());
+    QCOMPARE(start.name, QString("shop.dlg"));
     QCOMPARE(readFile(dir->filePath(saved)), SAMPLE);
     QCOMPARE(currentFileName(), saved);
 }

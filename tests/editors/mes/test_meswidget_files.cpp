@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 #include "Mounts.h"
 #include "RealData.h"
+#include "SaveQuestionTexts.h"
 #include "WidgetLookup.h"
 
 #include <QApplication>
@@ -461,7 +462,7 @@ void TestMesWidgetFiles::changeOnDiskAsksBeforeOverwriting()
 
     answerTwoMessageBoxes(QMessageBox::Yes, answer);
     QTest::mouseClick(saveButton, Qt::LeftButton);
-    QCOMPARE(testsupport::lastMessageBoxText(), path + " changed on disk since it was opened. Overwrite it?");
+    QCOMPARE(testsupport::lastMessageBoxText(), testsupport::changedOnDiskQuestion(path));
     const bool yes = answer == QMessageBox::Yes;
     const QByteArray ours = QByteArray(bytes).replace("Hello", "XHello");
     QCOMPARE(readFile(path), yes ? ours : theirs);
@@ -497,10 +498,7 @@ void TestMesWidgetFiles::readOnlyFolderAsksToWriteInPlace()
 
     answerTwoMessageBoxes(QMessageBox::Yes, answer);
     QTest::mouseClick(saveButton, Qt::LeftButton);
-    QCOMPARE(testsupport::lastMessageBoxText(),
-        "The folder " + folder.folder()
-            + " does not take new files, so a.mes can only be overwritten in place, and an interrupted "
-              "write can leave it incomplete. Overwrite it in place?");
+    QCOMPARE(testsupport::lastMessageBoxText(), testsupport::inPlaceQuestion(folder.folder(), "a.mes"));
     const bool yes = answer == QMessageBox::Yes;
     QCOMPARE(readFile(folder.filePath()), yes ? QByteArray("{10}{XHello}\r\n") : bytes);
     QCOMPARE(widget->isModified(), !yes);
@@ -527,18 +525,11 @@ void TestMesWidgetFiles::saveAsStartsAtTheOpenFileAndAddsItsKind()
     widget->loadMes(path);
     editFirstItem();
 
-    QString shownFolder, shownName;
-    testsupport::answerNextModal([&](QWidget* modal) {
-        auto* chooser = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(chooser);
-        shownFolder = chooser->directory().absolutePath();
-        shownName = QFileInfo(chooser->selectedFiles().value(0)).fileName();
-        chooser->selectFile(dir->filePath("game/copy"));
-        static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
-    });
+    testsupport::ChooserStart start;
+    testsupport::answerFileDialog(dir->filePath("game/copy"), &start);
     QTest::mouseClick(saveAsButton, Qt::LeftButton);
-    QCOMPARE(shownFolder, dir->filePath("game"));
-    QCOMPARE(shownName, name);
+    QCOMPARE(start.folder, dir->filePath("game"));
+    QCOMPARE(start.name, name);
     QCOMPARE(readFile(dir->filePath("game/" + saved)), QByteArray(bytes).replace("Hello", "XHello"));
     QCOMPARE(readFile(path), bytes);
     // The copy is open now, unedited.

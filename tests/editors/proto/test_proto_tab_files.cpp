@@ -3,6 +3,7 @@
 #include "Proto.h"
 #include "ProtoBytes.h"
 #include "ProtoTabTest.h"
+#include "SaveQuestionTexts.h"
 #include "Warnings.h"
 
 #include <QDir>
@@ -242,9 +243,7 @@ void TestProtoTabFiles::readOnlyFolderAsksToWriteInPlace()
     child<QSpinBox>(widget, "schematicEndLine")->setValue(3);
 
     QCOMPARE(saveAnswering(widget, saveAs, folder.filePath(), answer),
-        "The folder " + folder.folder()
-            + " does not take new files, so schematic.pro can only be overwritten in place, and an "
-              "interrupted write can leave it incomplete. Overwrite it in place?");
+        testsupport::inPlaceQuestion(folder.folder(), "schematic.pro"));
     const bool yes = answer == QMessageBox::Yes;
     const QByteArray written = readFile(folder.filePath());
     QCOMPARE(written == original, !yes);
@@ -273,8 +272,7 @@ void TestProtoTabFiles::changeOnDiskAsksBeforeOverwriting()
     const QByteArray theirs = protoFile(Proto::ITEM_ARMOR, true);
     QVERIFY(writeFile(path, theirs));
 
-    QCOMPARE(saveAnswering(widget, false, QString(), answer),
-        path + " changed on disk since it was opened. Overwrite it?");
+    QCOMPARE(saveAnswering(widget, false, QString(), answer), testsupport::changedOnDiskQuestion(path));
     const bool yes = answer == QMessageBox::Yes;
     QCOMPARE(readFile(path) == theirs, !yes);
     QCOMPARE(widget.isModified(), !yes);
@@ -301,21 +299,14 @@ void TestProtoTabFiles::saveAsCopyLeavesTheLoadedFileAsItsOwn()
     const QString path = load(widget, original, "005031.pro");
     child<QSpinBox>(widget, "weaponSpeed")->setValue(42);
 
-    QString shownFolder, shownName;
-    testsupport::answerNextModal([&](QWidget* modal) {
-        auto* chooser = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(chooser);
-        shownFolder = chooser->directory().absolutePath();
-        shownName = QFileInfo(chooser->selectedFiles().value(0)).fileName();
-        chooser->selectFile(dir->filePath("005031_copy"));
-        static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
-    });
+    testsupport::ChooserStart start;
+    testsupport::answerFileDialog(dir->filePath("005031_copy"), &start);
     QCOMPARE(
         testsupport::messageBoxesDuring([&] { QTest::mouseClick(saveAsButton(widget), Qt::LeftButton); }),
         QStringList());
     QCOMPARE(testsupport::pendingAnswers(), 0);
-    QCOMPARE(shownFolder, dir->path());
-    QCOMPARE(shownName, QString("005031.pro"));
+    QCOMPARE(start.folder, dir->path());
+    QCOMPARE(start.name, QString("005031.pro"));
     QVERIFY(!QFile::exists(dir->filePath("005031_copy")));
     ProtoWidget reader;
     reader.loadProto(localPath(dir->filePath("005031_copy.pro")));
@@ -324,8 +315,8 @@ void TestProtoTabFiles::saveAsCopyLeavesTheLoadedFileAsItsOwn()
     QVERIFY(widget.isModified());
 
     QVERIFY(writeFile(path, protoFile(Proto::ITEM_ARMOR, true)));
-    QCOMPARE(saveAnswering(widget, false, QString(), QMessageBox::No),
-        path + " changed on disk since it was opened. Overwrite it?");
+    QCOMPARE(
+        saveAnswering(widget, false, QString(), QMessageBox::No), testsupport::changedOnDiskQuestion(path));
 }
 
 QTEST_MAIN(TestProtoTabFiles)

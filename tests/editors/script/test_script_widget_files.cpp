@@ -1,6 +1,7 @@
 // What the Script tab tells the user when a file cannot be read whole or
 // written: one box in the window with the reason, and what stays of the tab.
 #include "Mounts.h"
+#include "SaveQuestionTexts.h"
 #include "ScrBytes.h"
 #include "Script.h"
 #include "ScriptWidget.h"
@@ -239,10 +240,7 @@ void TestScriptWidgetFiles::readOnlyFolderAsksToWriteInPlace()
     editDescription(editor);
 
     const QString question = saveAnswering(editor, answer);
-    QCOMPARE(question,
-        "The folder " + folder.folder()
-            + " does not take new files, so 00052.scr can only be overwritten in place, and an interrupted "
-              "write can leave it incomplete. Overwrite it in place?");
+    QCOMPARE(question, testsupport::inPlaceQuestion(folder.folder(), "00052.scr"));
     const bool yes = answer == QMessageBox::Yes;
     QCOMPARE(editor.isModified(), !yes);
     QCOMPARE(child<QWidget>(editor, "buttonSave")->isEnabled(), !yes);
@@ -268,7 +266,7 @@ void TestScriptWidgetFiles::changeOnDiskAsksBeforeOverwriting()
     const QByteArray theirs = twoLineScript() + scrbytes::busyLine(3, false);
     QVERIFY(scrbytes::writeFile(path, theirs));
 
-    QCOMPARE(saveAnswering(editor, answer), path + " changed on disk since it was opened. Overwrite it?");
+    QCOMPARE(saveAnswering(editor, answer), testsupport::changedOnDiskQuestion(path));
     const bool yes = answer == QMessageBox::Yes;
     QCOMPARE(editor.isModified(), !yes);
     QCOMPARE(scrbytes::readFile(path), yes ? editor.getScript().toBytes() : theirs);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The two questions a save of a game file may ask, as the user reads them;
+// the test of the shared save questions pins these texts word for word.
+namespace testsupport {
+
+inline QString changedOnDiskQuestion(const QString& path)
+{
+    return path + QStringLiteral(" changed on disk since it was opened. Overwrite it?");
+}
+
+inline QString inPlaceQuestion(const QString& folder, const QString& name)
+{
+    return QStringLiteral("The folder ") + folder + QStringLiteral(" does not take new files, so ") + name
+        + QStringLiteral(" can only be overwritten in place, and an interrupted write can leave it "
+                         "incomplete. Overwrite it in place?");
+}
+
+} // namespace testsupport
