@@ -24,16 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Limits around the file's size, where an off-by-one would show.
     const qint64 limit = qMax<qint64>(0, contents.size() + qint64(data[0] % 5) - 2);
 
-    QString error;
-    if (!arcanum::saveWholeFile(path, contents, &error))
+    if (!arcanum::saveWholeFile(path, contents))
         std::abort();
     QByteArray read = "left over";
-    const bool accepted = arcanum::readWholeFile(path, limit, read, &error);
+    arcanum::Diagnostic problem;
+    const bool accepted = arcanum::readWholeFile(path, limit, read, &problem);
     if (accepted != (contents.size() <= limit))
         std::abort();
-    if (accepted && read != contents)
+    if (accepted && (read != contents || !problem.isEmpty()))
         std::abort();
-    if (!accepted && (!read.isEmpty() || !error.contains(path) || error.contains(QLatin1Char('\n'))))
+    if (!accepted
+        && (!read.isEmpty() || problem.path != path || !problem.line.contains(path)
+            || problem.line.contains(QLatin1Char('\n'))))
         std::abort();
     return 0;
 }

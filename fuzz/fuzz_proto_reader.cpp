@@ -104,15 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Proto proto;
     proto.diagnostics = &log;
     arcanum::ibytestream in(input);
-    std::string diagnostic;
+    arcanum::Diagnostic diagnostic;
     if (proto.read(in, "fuzz.pro", &diagnostic) == 0) {
         // A refused file leaves no body behind.
-        if (proto.isLoaded() || diagnostic.empty())
+        if (proto.isLoaded() || diagnostic.isEmpty())
             std::abort();
         return 0;
     }
     // Only a file that ends early says anything when it loads.
-    if (diagnostic.empty() == in.ranShort())
+    if (diagnostic.isEmpty() == in.ranShort())
         std::abort();
     const std::string first = saved(proto);
     if (!in.ranShort() && first != input)
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Proto again;
     again.diagnostics = &log;
     arcanum::ibytestream reread(first);
-    if (again.read(reread, "fuzz.pro", &diagnostic) == 0 || !diagnostic.empty() || reread.ranShort())
+    if (again.read(reread, "fuzz.pro", &diagnostic) == 0 || !diagnostic.isEmpty() || reread.ranShort())
         std::abort();
     if (!sameModel(proto, again) || saved(again) != first)
         std::abort();

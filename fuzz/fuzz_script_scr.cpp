@@ -68,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     Script script;
-    if (!script.fromBytes(input)) {
-        check(!script.errorString().isEmpty() && script.lines.empty());
+    arcanum::Diagnostic said;
+    if (!script.fromBytes(input, &said)) {
+        check(!said.isEmpty() && script.lines.empty());
         return 0;
     }
 
@@ -77,12 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray written = script.toBytes();
     const qsizetype common = std::min(written.size(), input.size());
     check(written.left(common) == input.left(common));
-    check(script.shortfall().isEmpty() == (input.size() >= written.size()));
+    check(said.isEmpty() == (input.size() >= written.size()));
     check(written.mid(common) == QByteArray(written.size() - common, '\0'));
 
     Script again;
-    check(again.fromBytes(written));
-    check(again.shortfall().isEmpty());
+    check(again.fromBytes(written, &said));
+    check(said.isEmpty());
     check(sameModel(script, again));
     check(again.toBytes() == written);
 

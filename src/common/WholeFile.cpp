@@ -17,10 +17,10 @@ namespace arcanum {
 
 namespace {
 
-bool fail(QString* error, const QString& text)
+bool fail(Diagnostic* problem, const QString& path, const QString& line)
 {
-    if (error)
-        *error = text;
+    if (problem)
+        *problem = Diagnostic(path, line);
     return false;
 }
 
@@ -301,10 +301,10 @@ QString folderOf(const QString& path)
 }
 
 SaveStatus save(
-    const QString& path, const QByteArray& bytes, FileStamp* stamp, SaveConsent consent, QString* error)
+    const QString& path, const QByteArray& bytes, FileStamp* stamp, SaveConsent consent, Diagnostic* problem)
 {
-    const auto report = [&](SaveStatus status, const QString& text) {
-        fail(error, text);
+    const auto report = [&](SaveStatus status, const QString& line) {
+        fail(problem, path, line);
         return status;
     };
     if (!writableName(path))
@@ -333,7 +333,8 @@ SaveStatus save(
 
 } // namespace
 
-bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, QString* error, FileStamp* stamp)
+bool readWholeFile(
+    const QString& path, qint64 maxSize, QByteArray& bytes, Diagnostic* problem, FileStamp* stamp)
 {
     bytes.clear();
     // Without O_NONBLOCK, opening a FIFO would wait for a writer; the file's
@@ -341,19 +342,18 @@ bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, QStri
     const Descriptor file(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.fd < 0)
-        return fail(error, QStringLiteral("Cannot open %1: %2").arg(path, systemError()));
+        return fail(problem, path, QStringLiteral("Cannot open %1: %2").arg(path, systemError()));
     struct stat status { };
     if (::fstat(file.fd, &status) != 0)
-        return fail(error, QStringLiteral("Cannot read %1: %2").arg(path, systemError()));
+        return fail(problem, path, QStringLiteral("Cannot read %1: %2").arg(path, systemError()));
     if (!S_ISREG(status.st_mode))
-        return fail(
-            error, QStringLiteral("Cannot read %1: it is %2").arg(path, fileTypeName(status.st_mode)));
+        return fail(problem, path,
+            QStringLiteral("Cannot read %1: it is %2").arg(path, fileTypeName(status.st_mode)));
     const auto tooLarge = [&](qint64 size) {
-        return fail(error,
+        return fail(problem, path,
+            // One pass over the pattern: the path may hold a "%2" of its own.
             QStringLiteral("Cannot read %1: %2 bytes is more than this kind of file can hold (%3)")
-                .arg(path)
-                .arg(size)
-                .arg(maxSize));
+                .arg(path, QString::number(size), QString::number(maxSize)));
     };
     if (status.st_size > maxSize)
         return tooLarge(status.st_size);
@@ -367,18 +367,23 @@ bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, QStri
     bytes.clear();
     if (result == ReadResult::TooLarge)
         return tooLarge(maxSize + 1);
-    return fail(error, QStringLiteral("Cannot read %1: %2").arg(path, reason));
+    return fail(problem, path, QStringLiteral("Cannot read %1: %2").arg(path, reason));
 }
 
 SaveStatus saveGameFile(
-    const QString& path, const QByteArray& bytes, FileStamp& stamp, SaveConsent consent, QString* error)
+    const QString& path, const QByteArray& bytes, FileStamp& stamp, SaveConsent consent, Diagnostic* problem)
 {
-    return save(path, bytes, &stamp, consent, error);
+    return save(path, bytes, &stamp, consent, problem);
 }
 
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    return save(path, bytes, nullptr, {}, error) == SaveStatus::Saved;
+    Diagnostic problem;
+    if (save(path, bytes, nullptr, {}, &problem) == SaveStatus::Saved)
+        return true;
+    if (error)
+        *error = problem.line;
+    return false;
 }
 
 } // namespace arcanum

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Diagnostic.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -36,10 +38,10 @@ struct FileStamp {
 
 // Reads the whole regular file at path. A directory, FIFO, device or socket,
 // and a file larger than maxSize, are refused before a byte is read, and
-// opening never waits for a writer. On failure bytes is empty and error (when
-// given) holds one line naming the path. stamp (when given) then describes
+// opening never waits for a writer. On failure bytes is empty and problem
+// (when given) names path with one line. stamp (when given) then describes
 // the bytes read.
-bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, QString* error = nullptr,
+bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, Diagnostic* problem = nullptr,
     FileStamp* stamp = nullptr);
 
 // How a save of a game file ended. The two questions are the user's to
@@ -71,14 +73,15 @@ struct SaveConsent {
 // vanished meanwhile is simply written. After a save, a stamp that named
 // path, or nothing, describes the new file; one naming another file stays as
 // it is, for a model that saves a copy and keeps its own file. On Failed, and
-// on the two questions, error (when given) holds one line naming the path
-// and the reason.
+// on the two questions, problem (when given) names path with one line that
+// names it too and gives the reason.
 SaveStatus saveGameFile(const QString& path, const QByteArray& bytes, FileStamp& stamp,
-    SaveConsent consent = {}, QString* error = nullptr);
+    SaveConsent consent = {}, Diagnostic* problem = nullptr);
 
 // Writes a file the user asked for once, such as an exported image, the same
 // safe way, but without a stamp to check and never in place: a folder that
-// takes no new file is a failure.
+// takes no new file is a failure. Its callers put the line among texts of
+// their own, so it comes as text alone.
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace arcanum

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using arcanum::Diagnostic;
 using arcanum::FileStamp;
 using arcanum::readWholeFile;
 using arcanum::SaveConsent;
@@ -77,11 +78,11 @@ void TestWholeFile::readsARegularFile()
     const QString path = dir.filePath("four.bin");
     QVERIFY(testsupport::writeFile(path, "abcd"));
     QByteArray bytes = "old";
-    QString error;
+    Diagnostic problem;
     FileStamp stamp;
-    QVERIFY(readWholeFile(path, 4, bytes, &error, &stamp));
+    QVERIFY(readWholeFile(path, 4, bytes, &problem, &stamp));
     QCOMPARE(bytes, QByteArray("abcd"));
-    QVERIFY(error.isEmpty());
+    QVERIFY(problem.isEmpty());
     QCOMPARE(stamp.path, path);
     QCOMPARE(stamp.size, 4);
     QVERIFY(testsupport::writeFile(path, QByteArray()));
@@ -100,6 +101,8 @@ void TestWholeFile::refusesWhatIsNotAGameFile_data()
     QVERIFY(testsupport::makeSparseFile(sparse, qint64(2) << 30));
     const QString justOver = dir.filePath("five.bin");
     QVERIFY(testsupport::writeFile(justOver, "abcde"));
+    const QString placeholders = dir.filePath("five %1 %2.bin");
+    QVERIFY(testsupport::writeFile(placeholders, "abcde"));
 
     QTest::newRow("folder") << dir.path() << "it is a folder";
     QTest::newRow("FIFO, without waiting for a writer") << fifo << "it is a FIFO";
@@ -107,6 +110,8 @@ void TestWholeFile::refusesWhatIsNotAGameFile_data()
                             << "it is a device";
     QTest::newRow("2 GiB sparse file") << sparse << "2147483648 bytes is more than";
     QTest::newRow("one byte over the limit") << justOver << "5 bytes is more than";
+    // The name is not taken for the line's own "%1" and "%2".
+    QTest::newRow("over the limit, a name with placeholders") << placeholders << "5 bytes is more than";
     QTest::newRow("missing") << dir.filePath("missing.bin") << "No such file";
 }
 
@@ -115,11 +120,12 @@ void TestWholeFile::refusesWhatIsNotAGameFile()
     QFETCH(QString, path);
     QFETCH(QString, reason);
     QByteArray bytes = "old";
-    QString error;
-    QVERIFY(!readWholeFile(path, 4, bytes, &error));
+    Diagnostic problem;
+    QVERIFY(!readWholeFile(path, 4, bytes, &problem));
     QVERIFY(bytes.isEmpty());
-    QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
-    QVERIFY(!error.contains(QLatin1Char('\n')));
+    QCOMPARE(problem.path, path);
+    QVERIFY2(problem.line.contains(path) && problem.line.contains(reason), qPrintable(problem.line));
+    QVERIFY(!problem.line.contains(QLatin1Char('\n')));
 }
 
 void TestWholeFile::savesAndKeepsPermissions()
@@ -179,10 +185,11 @@ void TestWholeFile::fullDiskKeepsTheOldFile()
     const QString path = disk.filePath("game.mes");
     QVERIFY(testsupport::writeFile(path, "the old bytes"));
     QVERIFY(disk.fill());
-    QString error;
+    Diagnostic problem;
     FileStamp stamp;
-    QCOMPARE(saveGameFile(path, QByteArray(size, 'n'), stamp, {}, &error), SaveStatus::Failed);
-    QCOMPARE(error, "Cannot save " + path + ": No space left on device");
+    QCOMPARE(saveGameFile(path, QByteArray(size, 'n'), stamp, {}, &problem), SaveStatus::Failed);
+    QCOMPARE(problem.path, path);
+    QCOMPARE(problem.line, "Cannot save " + path + ": No space left on device");
     QCOMPARE(testsupport::readFile(path), QByteArray("the old bytes"));
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({ "filler", "game.mes" }));
 }
@@ -312,9 +319,11 @@ void TestWholeFile::changeOnDiskHoldsTheSaveBack()
     if (restoreTime)
         QVERIFY(::restoreTime(path, before));
 
-    QString error;
-    QCOMPARE(saveGameFile(path, "mine", stamp, {}, &error), SaveStatus::ChangedOnDisk);
-    QVERIFY2(error.contains(path) && error.contains("changed on disk"), qPrintable(error));
+    Diagnostic problem;
+    QCOMPARE(saveGameFile(path, "mine", stamp, {}, &problem), SaveStatus::ChangedOnDisk);
+    QCOMPARE(problem.path, path);
+    QVERIFY2(
+        problem.line.contains(path) && problem.line.contains("changed on disk"), qPrintable(problem.line));
     QCOMPARE(testsupport::readFile(path), changedTo);
 
     SaveConsent overwrite;
@@ -357,18 +366,21 @@ void TestWholeFile::readOnlyFolderWritesInPlaceOnlyWithConsent()
     FileStamp stamp;
     QByteArray bytes;
     QVERIFY(readWholeFile(folder.filePath(), 100, bytes, nullptr, &stamp));
-    QString error;
-    QCOMPARE(saveGameFile(folder.filePath(), "new", stamp, {}, &error), SaveStatus::FolderTakesNoNewFiles);
-    QVERIFY2(error.contains(folder.folder()) && !error.contains("Save As"), qPrintable(error));
+    Diagnostic problem;
+    QCOMPARE(saveGameFile(folder.filePath(), "new", stamp, {}, &problem), SaveStatus::FolderTakesNoNewFiles);
+    QCOMPARE(problem.path, folder.filePath());
+    QVERIFY2(problem.line.contains(folder.folder()) && !problem.line.contains("Save As"),
+        qPrintable(problem.line));
     QCOMPARE(testsupport::readFile(folder.filePath()), QByteArray("the old bytes"));
 
     // A one-off write never goes in place.
+    QString error;
     QVERIFY(!saveWholeFile(folder.filePath(), "new", &error));
     QCOMPARE(testsupport::readFile(folder.filePath()), QByteArray("the old bytes"));
 
     SaveConsent inPlace;
     inPlace.writeInPlace = true;
-    QCOMPARE(saveGameFile(folder.filePath(), "new", stamp, inPlace, &error), SaveStatus::Saved);
+    QCOMPARE(saveGameFile(folder.filePath(), "new", stamp, inPlace, &problem), SaveStatus::Saved);
     QCOMPARE(testsupport::readFile(folder.filePath()), QByteArray("new"));
     // The stamp knows the bytes written in place: the next save asks nothing.
     QCOMPARE(saveGameFile(folder.filePath(), "newer", stamp, inPlace), SaveStatus::Saved);

@@ -40,7 +40,7 @@ void ArtWidget::changeEvent(QEvent* event)
 
 void ArtWidget::loadArt(const std::string& path)
 {
-    std::string problem;
+    arcanum::Diagnostic problem;
     const bool loaded = artfile.load(path, &problem);
     if (!loaded)
         artfile = arcanum::Artfile();
@@ -50,9 +50,8 @@ void ArtWidget::loadArt(const std::string& path)
     editorWidget->setArtfile(loaded ? &artfile : nullptr);
     setModified(false);
     if (!loaded)
-        QMessageBox::warning(this, tr("Open"),
-            tr("Cannot open the sprite %1.\n%2")
-                .arg(QFile::decodeName(path.c_str()), QString::fromStdString(problem)));
+        QMessageBox::warning(
+            this, tr("Open"), tr("Cannot open the sprite %1.\n%2").arg(problem.path, problem.line));
 }
 
 void ArtWidget::setModified(bool value)
@@ -76,7 +75,7 @@ void ArtWidget::on_buttonSave_clicked()
         tr("Arcanum Art files (*.art);;All files (*.*)"), QStringLiteral("art"));
     if (path.isEmpty())
         return;
-    std::string problem;
+    arcanum::Diagnostic problem;
     const arcanum::SaveStatus status = saveAsking(
         path, [&](arcanum::SaveConsent consent) { return artfile.save(path, consent, &problem); });
     if (status == arcanum::SaveStatus::Saved) {
@@ -86,8 +85,8 @@ void ArtWidget::on_buttonSave_clicked()
     // The edits stay, still marked as not saved; a question answered No
     // needs no word.
     if (status == arcanum::SaveStatus::Failed)
-        QMessageBox::warning(this, tr("Save"),
-            tr("Cannot save the sprite to %1.\n%2").arg(path, QString::fromStdString(problem)));
+        QMessageBox::warning(
+            this, tr("Save"), tr("Cannot save the sprite to %1.\n%2").arg(path, problem.line));
 }
 
 void ArtWidget::selectionChanged(uint paletteIndex, uint imageIndex, uint frameIndex)

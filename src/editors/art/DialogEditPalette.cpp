@@ -30,10 +30,10 @@ void report(const std::string& line)
 }
 
 // Hands the model's line on when the caller wants it.
-bool passOn(bool done, const std::string& problem, QString* error)
+bool passOn(bool done, const arcanum::Diagnostic& problem, QString* error)
 {
     if (!done && error)
-        *error = QString::fromStdString(problem);
+        *error = problem.line;
     return done;
 }
 
@@ -159,12 +159,12 @@ void DialogEditPalette::on_buttonSave_clicked()
         return;
     // The user would otherwise take a failed save for a saved palette; a
     // question answered No needs no word.
-    std::string problem;
+    arcanum::Diagnostic problem;
     const arcanum::SaveStatus status = saveAsking(path,
         [&](arcanum::SaveConsent consent) { return paletteFile.save(path, palette, consent, &problem); });
     if (status == arcanum::SaveStatus::Failed)
-        QMessageBox::warning(this, tr("Save Palette"),
-            tr("Cannot save the palette to %1.\n%2").arg(path, QString::fromStdString(problem)));
+        QMessageBox::warning(
+            this, tr("Save Palette"), tr("Cannot save the palette to %1.\n%2").arg(path, problem.line));
 }
 
 void DialogEditPalette::on_buttonLoad_clicked()
@@ -194,16 +194,16 @@ void DialogEditPalette::on_buttonCancel_clicked()
 
 bool DialogEditPalette::saveToFile(const QString& path, QString* error)
 {
-    std::string problem;
+    arcanum::Diagnostic problem;
     const arcanum::SaveStatus status = paletteFile.save(path, palette, {}, &problem);
     // With no one to ask, a save held back is a failure like any other.
     if (status == arcanum::SaveStatus::ChangedOnDisk || status == arcanum::SaveStatus::FolderTakesNoNewFiles)
-        report(problem);
+        report(problem.line.toStdString());
     return passOn(status == arcanum::SaveStatus::Saved, problem, error);
 }
 
 bool DialogEditPalette::loadFromFile(const QString& path, QString* error)
 {
-    std::string problem;
+    arcanum::Diagnostic problem;
     return passOn(paletteFile.load(path, palette, &problem), problem, error);
 }

@@ -161,13 +161,14 @@ void DialogueEditWidget::openFile(const QString& path, bool tellIncomplete)
         && !yesNoDlg(tr("Load new file?"), tr("You have unsaved changes. Really load a new file?")))
         return;
     auto loaded = std::make_unique<DialogueFileNew>(new QFile(path));
-    const bool read = loaded->load();
+    arcanum::Diagnostic problem;
+    const bool read = loaded->load(&problem);
     const DialogueFileNew::ReadReport& report = loaded->readReport();
     if (!read || report.noLineFound) {
         clearTab();
         setNotice(QString());
         QMessageBox::warning(this, tr("Error loading file"),
-            tr("Could not load %1.\n%2").arg(path, read ? report.firstProblem : report.refusal),
+            tr("Could not load %1.\n%2").arg(path, read ? report.firstProblem : problem.line),
             QMessageBox::Ok);
         return;
     }
@@ -271,12 +272,12 @@ bool DialogueEditWidget::saveFile(const QString& path)
     // Every edit on screen goes into the file, as a click in a tree puts it.
     saveLineEditChangesToMem();
     QFile target(path);
-    QString reason;
+    arcanum::Diagnostic problem;
     const arcanum::SaveStatus status = saveAsking(
-        path, [&](arcanum::SaveConsent consent) { return dlgfile->save(&target, consent, &reason); });
+        path, [&](arcanum::SaveConsent consent) { return dlgfile->save(&target, consent, &problem); });
     if (status == arcanum::SaveStatus::Failed)
-        QMessageBox::warning(
-            this, tr("Error saving file"), tr("Could not save %1.\n%2").arg(path, reason), QMessageBox::Ok);
+        QMessageBox::warning(this, tr("Error saving file"),
+            tr("Could not save %1.\n%2").arg(path, problem.line), QMessageBox::Ok);
     // A question answered No wrote nothing and keeps the edits.
     if (status != arcanum::SaveStatus::Saved)
         return false;

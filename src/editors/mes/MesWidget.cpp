@@ -169,9 +169,9 @@ void MesWidget::openFile(const QString& path, bool tellAboutFile)
 
 QString MesWidget::readProblem(Mesfile& model, QTextCodec* textCodec)
 {
-    QString error;
-    if (!model.load(textCodec, &error))
-        return error;
+    arcanum::Diagnostic problem;
+    if (!model.load(textCodec, &problem))
+        return problem.line;
     // A file of remarks alone is all commentary, and can be edited as such.
     int first = -1;
     const int unparsed = model.countInvalidEntries(&first);
@@ -401,9 +401,9 @@ bool MesWidget::refusedBeforeAsking()
 
 bool MesWidget::saveFile(const QString& path)
 {
-    QString error;
+    arcanum::Diagnostic problem;
     const arcanum::SaveStatus status = saveAsking(
-        path, [&](arcanum::SaveConsent consent) { return mesfile->save(path, codec, consent, &error); });
+        path, [&](arcanum::SaveConsent consent) { return mesfile->save(path, codec, consent, &problem); });
     if (status == arcanum::SaveStatus::Saved) {
         editedCells.clear();
         savedCommentary = mesfile->commentary;
@@ -414,7 +414,7 @@ bool MesWidget::saveFile(const QString& path)
     // said.
     if (status == arcanum::SaveStatus::Failed)
         QMessageBox::warning(
-            this, tr("Error saving file"), tr("Could not save file to %1:\n%2").arg(path, error));
+            this, tr("Error saving file"), tr("Could not save file to %1:\n%2").arg(path, problem.line));
     return false;
 }
 

@@ -120,7 +120,7 @@ void ProtoWidget::changeEvent(QEvent* event)
 
 bool ProtoWidget::loadProto(const std::string& path)
 {
-    std::string problem;
+    arcanum::Diagnostic problem;
     const bool loaded = proto.load(path, &problem) != 0;
     // A refused file leaves the model empty, so the tab shows no file at all
     // rather than the one before it.
@@ -129,7 +129,7 @@ bool ProtoWidget::loadProto(const std::string& path)
     const QString name = QFile::decodeName(path.c_str());
     if (!loaded)
         warn(tr("Open Proto"), tr("The prototype %1 could not be opened.").arg(name), problem);
-    else if (!problem.empty())
+    else if (!problem.isEmpty())
         warn(tr("Open Proto"),
             tr("The prototype %1 is incomplete: the file ends before the layout of its item type does. "
                "The missing fields are shown as zero, and a save writes them as zero.")
@@ -138,9 +138,9 @@ bool ProtoWidget::loadProto(const std::string& path)
     return true;
 }
 
-void ProtoWidget::warn(const QString& title, const QString& text, const std::string& diagnostic)
+void ProtoWidget::warn(const QString& title, const QString& text, const arcanum::Diagnostic& diagnostic)
 {
-    QMessageBox::warning(this, title, text + QStringLiteral("\n\n") + QFile::decodeName(diagnostic.c_str()));
+    QMessageBox::warning(this, title, text + QStringLiteral("\n\n") + diagnostic.line);
 }
 
 void ProtoWidget::showHeader()
@@ -212,7 +212,7 @@ void ProtoWidget::subEditorEdited(const QWidget* editor)
 bool ProtoWidget::saveTo(const QString& path)
 {
     const std::string file = QFile::encodeName(path).toStdString();
-    std::string problem;
+    arcanum::Diagnostic problem;
     const arcanum::SaveStatus status
         = saveAsking(path, [&](arcanum::SaveConsent consent) { return proto.save(file, consent, &problem); });
     if (status == arcanum::SaveStatus::Failed)

@@ -176,7 +176,7 @@ private:
     // Each true when the file was written.
     bool saveProto();
     bool saveTo(const QString& path);
-    void warn(const QString& title, const QString& text, const std::string& diagnostic);
+    void warn(const QString& title, const QString& text, const arcanum::Diagnostic& diagnostic);
 
     std::unique_ptr<Ui::ProtoWidget> ui;
     HexWidget* hexUnknown1 = nullptr;

@@ -33,23 +33,23 @@ ScriptWidget::~ScriptWidget() = default;
 bool ScriptWidget::loadScript(const QString& path)
 {
     clear();
-    if (!script.load(path)) {
+    arcanum::Diagnostic problem;
+    if (!script.load(path, &problem)) {
         // A refused file leaves nothing of the one shown before it.
-        const QString reason = script.errorString();
         script.clear();
         setModified(false);
         updateHeader();
-        QMessageBox::warning(this, tr("Script"), tr("The script could not be opened.\n%1").arg(reason));
+        QMessageBox::warning(this, tr("Script"), tr("The script could not be opened.\n%1").arg(problem.line));
         return false;
     }
     setModified(false);
     updateCode();
     updateHeader();
-    if (!script.shortfall().isEmpty())
+    if (!problem.isEmpty())
         QMessageBox::warning(this, tr("Script"),
             tr("The script is incomplete: what the file lacks is shown as zeros, and saving writes those "
                "zeros into the file.\n%1")
-                .arg(script.shortfall()));
+                .arg(problem.line));
     return true;
 }
 
@@ -156,13 +156,13 @@ void ScriptWidget::on_buttonSave_clicked()
         return;
     script.header.setDesc(ui->editDesc->text().toLatin1().toStdString());
     // Unsaved edits stay marked as unsaved until the file really holds them.
-    QString reason;
+    arcanum::Diagnostic problem;
     const arcanum::SaveStatus status = saveAsking(script.fileName,
-        [&](arcanum::SaveConsent consent) { return script.save(script.fileName, consent, &reason); });
+        [&](arcanum::SaveConsent consent) { return script.save(script.fileName, consent, &problem); });
     if (status == arcanum::SaveStatus::Saved)
         setModified(false);
     else if (status == arcanum::SaveStatus::Failed)
-        QMessageBox::warning(this, tr("Save"), tr("The script was not saved.\n%1").arg(reason));
+        QMessageBox::warning(this, tr("Save"), tr("The script was not saved.\n%1").arg(problem.line));
 }
 
 void ScriptWidget::onTokenChanged(TokensWidget* row)

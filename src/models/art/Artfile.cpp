@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <cstring>
-#include <exception>
 #include <iostream>
 #include <limits>
 
@@ -49,15 +48,6 @@ void report(const std::string& line)
     std::cout << line << std::endl;
 }
 
-// Prints a failure of the reader or writer and hands it to the caller.
-bool fail(std::string* error, const std::string& line)
-{
-    report(line);
-    if (error)
-        *error = line;
-    return false;
-}
-
 // The frame header's fields in file order, walked by both reader and writer.
 template <typename ImageRef, typename Visit> void frameHeaderFields(ImageRef& image, Visit&& visit)
 {
@@ -85,12 +75,10 @@ std::uint64_t checkedProduct(std::uint64_t a, std::uint64_t b, std::uint64_t c)
 // is read or allocated beyond them, and a refusal says what was wanted where.
 class SpriteInput {
 public:
-    SpriteInput(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, const std::string& origin,
-        std::string& problem)
+    SpriteInput(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, Diagnostic& said)
         : file(file)
         , bytes(file.get(), size, ByteReader::RefuseShortData)
-        , origin(origin)
-        , problem(problem)
+        , said(said)
     {
     }
 
@@ -123,15 +111,16 @@ public:
 private:
     bool refuse(std::uint64_t count, const std::string& what)
     {
-        problem = "Cannot load " + origin + ": " + what + " at byte " + std::to_string(bytes.tell()) + ": "
-            + std::to_string(count) + " bytes wanted, " + std::to_string(left()) + " left.";
+        // One pass over the pattern: the path may hold a "%3" of its own.
+        said.line = QStringLiteral("Cannot load %1: %2 at byte %3: %4 bytes wanted, %5 left.")
+                        .arg(said.path, QString::fromStdString(what), QString::number(bytes.tell()),
+                            QString::number(count), QString::number(left()));
         return false;
     }
 
     const std::shared_ptr<std::uint8_t[]>& file;
     ByteReader bytes;
-    const std::string& origin;
-    std::string& problem;
+    Diagnostic& said;
 };
 
 std::string frameName(std::size_t image, std::size_t frame)
@@ -190,41 +179,48 @@ bool Artfile::shapeFits(std::uint32_t imageCount, std::uint32_t frameCount)
 
 // ---- reading and writing ----
 
-bool Artfile::load(std::string path, std::string* error)
+bool Artfile::load(std::string path, Diagnostic* diagnostic)
 {
+    Diagnostic said { QFile::decodeName(path.c_str()) };
     QByteArray bytes;
-    QString refusal;
     FileStamp stamp;
-    if (!readWholeFile(QFile::decodeName(path.c_str()), MAX_ART_FILE_SIZE, bytes, &refusal, &stamp))
-        return fail(error, refusal.toStdString());
-    if (!read(std::move(bytes), path, error))
-        return false;
-    onDisk = stamp;
-    return true;
+    const bool loaded = readWholeFile(said.path, MAX_ART_FILE_SIZE, bytes, &said, &stamp)
+        && readWhole(std::move(bytes), said);
+    if (loaded)
+        onDisk = stamp;
+    print(said, std::cout);
+    if (diagnostic)
+        *diagnostic = said;
+    return loaded;
 }
 
-bool Artfile::read(QByteArray bytes, const std::string& origin, std::string* error)
+bool Artfile::read(QByteArray bytes, const std::string& origin, Diagnostic* diagnostic)
 {
-    std::string problem;
-    try {
+    Diagnostic said { QFile::decodeName(origin.c_str()) };
+    const bool loaded = readWhole(std::move(bytes), said);
+    print(said, std::cout);
+    if (diagnostic)
+        *diagnostic = said;
+    return loaded;
+}
+
+bool Artfile::readWhole(QByteArray bytes, Diagnostic& said)
+{
+    // The frame records take more memory than the file, which may be large.
+    return guarded(said, QStringLiteral("Cannot load %1: ").arg(said.path), false, [&] {
         const auto size = static_cast<std::size_t>(bytes.size());
         // The frames' pixels are slices of this one block, which lives as
         // long as the last of them.
         auto* held = new QByteArray(std::move(bytes));
         const std::shared_ptr<std::uint8_t[]> file(
             reinterpret_cast<std::uint8_t*>(held->data()), [held](std::uint8_t*) { delete held; });
-        if (parse(file, size, origin, problem))
-            return true;
-    } catch (const std::exception& exception) {
-        problem = "Cannot load " + origin + ": " + exception.what();
-    }
-    return fail(error, problem);
+        return parse(file, size, said);
+    });
 }
 
-bool Artfile::parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, const std::string& origin,
-    std::string& problem)
+bool Artfile::parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, Diagnostic& said)
 {
-    SpriteInput input(file, size, origin, problem);
+    SpriteInput input(file, size, said);
     Artfile sprite;
     if (!input.read(sprite.header, "the header"))
         return false;
@@ -293,43 +289,45 @@ QByteArray Artfile::toBytes() const
     return bytes;
 }
 
-bool Artfile::save(const QString& path, std::string* error)
+bool Artfile::save(const QString& path, Diagnostic* diagnostic)
 {
-    std::string line;
-    const SaveStatus status = save(path, SaveConsent(), &line);
+    Diagnostic said;
+    const SaveStatus status = save(path, SaveConsent(), &said);
     // With no one to ask, a save held back is a failure like any other.
     if (status == SaveStatus::ChangedOnDisk || status == SaveStatus::FolderTakesNoNewFiles)
-        return fail(error, line);
-    if (error)
-        *error = line;
+        print(said, std::cout);
+    if (diagnostic)
+        *diagnostic = said;
     return status == SaveStatus::Saved;
 }
 
-SaveStatus Artfile::save(const QString& path, SaveConsent consent, std::string* error)
+SaveStatus Artfile::save(const QString& path, SaveConsent consent, Diagnostic* diagnostic)
+{
+    Diagnostic said { path };
+    // The whole file is built in memory, which may take much of it.
+    const SaveStatus status = guarded(said, QStringLiteral("Cannot save %1: ").arg(path), SaveStatus::Failed,
+        [&] { return writeFile(consent, said); });
+    // A save held back for a question is the caller's to report, should the
+    // answer be No.
+    if (status == SaveStatus::Failed)
+        print(said, std::cout);
+    if (diagnostic)
+        *diagnostic = said;
+    return status;
+}
+
+SaveStatus Artfile::writeFile(SaveConsent consent, Diagnostic& said)
 {
     if (images.empty()) {
-        fail(error, "Cannot save: Artfile is empty.");
+        said.line = QStringLiteral("Cannot save: Artfile is empty.");
         return SaveStatus::Failed;
     }
     const std::string mismatch = frameSizeMismatch();
     if (!mismatch.empty()) {
-        fail(error, mismatch);
+        said.line = QString::fromStdString(mismatch);
         return SaveStatus::Failed;
     }
-    QString reason;
-    SaveStatus status = SaveStatus::Failed;
-    try {
-        status = saveGameFile(path, toBytes(), onDisk, consent, &reason);
-    } catch (const std::exception& exception) {
-        reason = QStringLiteral("Cannot save %1: %2").arg(path, QString::fromLocal8Bit(exception.what()));
-    }
-    // A save held back for a question is the caller's to report, should the
-    // answer be No.
-    if (status == SaveStatus::Failed)
-        fail(error, reason.toStdString());
-    else if (status != SaveStatus::Saved && error)
-        *error = reason.toStdString();
-    return status;
+    return saveGameFile(said.path, toBytes(), onDisk, consent, &said);
 }
 
 // A frame whose size word disagrees with its pixels would shift every later

@@ -20,7 +20,7 @@ namespace arcanum {
 // palettes of 256 colours, and images of frames, each frame an 8-bit picture
 // stored raw or run-length coded. Diagnostics go to standard output, one line
 // each; the reader and the writer also hand their line to the caller, who
-// shows it. No operation throws.
+// shows it, as a Diagnostic. No operation throws.
 class Artfile {
 public:
     // 0xSSRRGGBB: blue, green, red and a spare byte, in that order in memory
@@ -54,21 +54,22 @@ public:
     // one frame. Structural edits that would leave any other shape are refused.
     static bool shapeFits(std::uint32_t imageCount, std::uint32_t frameCount);
 
-    // Reads a file; on any failure the model stays as it was and error (when
-    // given) holds the one line printed, naming the file and the first problem.
-    bool load(std::string path, std::string* error = nullptr);
+    // Reads a file; on any failure the model stays as it was and diagnostic
+    // (when given) holds the one line printed, naming the file and the first
+    // problem. It is empty after a load.
+    bool load(std::string path, Diagnostic* diagnostic = nullptr);
     // Reads a sprite from the bytes of a whole file; `origin` names it in
     // diagnostics. Failures as for load.
-    bool read(QByteArray bytes, const std::string& origin, std::string* error = nullptr);
+    bool read(QByteArray bytes, const std::string& origin, Diagnostic* diagnostic = nullptr);
     // Builds every byte first, then replaces the file through a temporary one
-    // beside it; a failed save leaves the old file as it was and error (when
-    // given) holds the one line printed, with the reason.
-    bool save(const QString& path, std::string* error = nullptr);
+    // beside it; a failed save leaves the old file as it was and diagnostic
+    // (when given) holds the one line printed, with the reason.
+    bool save(const QString& path, Diagnostic* diagnostic = nullptr);
     // The same, held back without the user's consent when the loaded file
     // changed on disk since it was loaded or saved, or can only be written
-    // in place; error then holds the line without printing it. A copy saved
-    // elsewhere leaves what is known of the loaded file as it was.
-    SaveStatus save(const QString& path, SaveConsent consent, std::string* error);
+    // in place; diagnostic then holds the line without printing it. A copy
+    // saved elsewhere leaves what is known of the loaded file as it was.
+    SaveStatus save(const QString& path, SaveConsent consent, Diagnostic* diagnostic);
     // The bytes that save writes.
     QByteArray toBytes() const;
 
@@ -108,8 +109,13 @@ public:
     friend bool operator!=(const Artfile& a, const Artfile& b) { return !(a == b); }
 
 private:
-    bool parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, const std::string& origin,
-        std::string& problem);
+    // Reads the bytes into the model; said, which names the file, gets the
+    // line saying why they were refused.
+    bool readWhole(QByteArray bytes, Diagnostic& said);
+    bool parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t size, Diagnostic& said);
+    // Builds the file's bytes and saves them; said, which names the file,
+    // gets the line saying why they were not.
+    SaveStatus writeFile(SaveConsent consent, Diagnostic& said);
     bool refuseShape(const char* operation, std::uint32_t images, std::uint32_t frames) const;
     std::string frameSizeMismatch() const;
 

@@ -13,15 +13,6 @@ namespace {
 
 constexpr std::size_t ENTRY_BYTES = sizeof(Artfile::Colour);
 
-bool fail(std::string* error, const QString& line)
-{
-    const std::string text = line.toStdString();
-    std::cout << text << std::endl;
-    if (error)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
 std::size_t readPaletteBytes(const QByteArray& bytes, Artfile::Palette& palette)
@@ -38,29 +29,34 @@ QByteArray paletteFileBytes(const Artfile::Palette& palette)
     return QByteArray(reinterpret_cast<const char*>(palette.data()), qsizetype(PALETTE_FILE_BYTES));
 }
 
-bool PaletteFile::load(const QString& path, Artfile::Palette& palette, std::string* error)
+bool PaletteFile::load(const QString& path, Artfile::Palette& palette, Diagnostic* diagnostic)
 {
+    Diagnostic said { path };
     QByteArray bytes;
-    QString refusal;
     FileStamp stamp;
-    if (!readWholeFile(path, MAX_PALETTE_FILE_SIZE, bytes, &refusal, &stamp))
-        return fail(error, refusal);
+    bool loaded = readWholeFile(path, MAX_PALETTE_FILE_SIZE, bytes, &said, &stamp);
     // Nothing taken would look like a palette loaded unchanged.
-    if (readPaletteBytes(bytes, palette) == 0)
-        return fail(error, QStringLiteral("Cannot load %1: it holds no palette entry").arg(path));
-    onDisk = stamp;
-    return true;
+    if (loaded && readPaletteBytes(bytes, palette) == 0) {
+        said.line = QStringLiteral("Cannot load %1: it holds no palette entry").arg(path);
+        loaded = false;
+    }
+    if (loaded)
+        onDisk = stamp;
+    print(said, std::cout);
+    if (diagnostic)
+        *diagnostic = said;
+    return loaded;
 }
 
 SaveStatus PaletteFile::save(
-    const QString& path, const Artfile::Palette& palette, SaveConsent consent, std::string* error)
+    const QString& path, const Artfile::Palette& palette, SaveConsent consent, Diagnostic* diagnostic)
 {
-    QString reason;
-    const SaveStatus status = saveGameFile(path, paletteFileBytes(palette), onDisk, consent, &reason);
+    Diagnostic said { path };
+    const SaveStatus status = saveGameFile(path, paletteFileBytes(palette), onDisk, consent, &said);
     if (status == SaveStatus::Failed)
-        fail(error, reason);
-    else if (status != SaveStatus::Saved && error)
-        *error = reason.toStdString();
+        print(said, std::cout);
+    if (diagnostic)
+        *diagnostic = said;
     return status;
 }
 

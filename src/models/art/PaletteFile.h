@@ -7,12 +7,11 @@
 #include <QString>
 
 #include <cstddef>
-#include <string>
 
 // The editor's own .vxp palette files: the 256 entries of one palette in the
 // sprite's layout (blue, green, red, spare byte), entry i at byte 4 * i, and
 // nothing else. Diagnostics go to standard output, one line each, and are
-// handed to the caller; nothing throws.
+// handed to the caller as a Diagnostic; nothing throws.
 namespace arcanum {
 
 constexpr std::size_t PALETTE_FILE_BYTES = sizeof(Artfile::Palette);
@@ -32,15 +31,16 @@ QByteArray paletteFileBytes(const Artfile::Palette& palette);
 class PaletteFile {
 public:
     // Reads the file at path into palette as readPaletteBytes does. A file
-    // that cannot be read, or holds no whole entry, changes nothing; error
-    // (when given) holds the line printed.
-    bool load(const QString& path, Artfile::Palette& palette, std::string* error = nullptr);
-    // Replaces the file at path, or leaves it as it was; on failure error
-    // (when given) holds the line printed, with the reason. Held back without
-    // the user's consent when the file read changed on disk since, or can
-    // only be written in place; error then holds the reason, unprinted.
+    // that cannot be read, or holds no whole entry, changes nothing;
+    // diagnostic (when given) holds the line printed.
+    bool load(const QString& path, Artfile::Palette& palette, Diagnostic* diagnostic = nullptr);
+    // Replaces the file at path, or leaves it as it was; on failure
+    // diagnostic (when given) holds the line printed, with the reason. Held
+    // back without the user's consent when the file read changed on disk
+    // since, or can only be written in place; diagnostic then holds the
+    // reason, unprinted.
     SaveStatus save(const QString& path, const Artfile::Palette& palette, SaveConsent consent = {},
-        std::string* error = nullptr);
+        Diagnostic* diagnostic = nullptr);
     // The file read, or first written; empty before either.
     const QString& fileName() const { return onDisk.path; }
 

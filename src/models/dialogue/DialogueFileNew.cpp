@@ -8,7 +8,6 @@
 #include <QtDebug>
 
 #include <algorithm>
-#include <exception>
 #include <vector>
 
 namespace arcanum {
@@ -58,14 +57,6 @@ template <class LinePtr> QList<LinePtr> placeAtClampedPositions(std::vector<Line
             --free[size_t(k)];
     }
     return QList<LinePtr>(std::make_move_iterator(placed.begin()), std::make_move_iterator(placed.end()));
-}
-
-bool fail(const QString& message, QString* error)
-{
-    qWarning("%s", qUtf8Printable(message));
-    if (error)
-        *error = message;
-    return false;
 }
 
 // text with CR LF for each line feed.
@@ -135,70 +126,91 @@ DialogueFileNew::~DialogueFileNew()
     delete file;
 }
 
-bool DialogueFileNew::load()
+bool DialogueFileNew::load(Diagnostic* diagnostic)
+{
+    Diagnostic said { file ? file->fileName() : QString() };
+    const bool read = loadFile(said);
+    warn(said);
+    if (diagnostic)
+        *diagnostic = said;
+    return read;
+}
+
+bool DialogueFileNew::loadFile(Diagnostic& said)
 {
     report = {};
     if (!file || !file->exists()) {
-        report.refusal = QStringLiteral("File doesn't exist.");
-        qWarning("File doesn't exist.");
+        said.line = QStringLiteral("File doesn't exist.");
         return false;
     }
     if (loaded) {
-        report.refusal = QStringLiteral("Failed to open file for reading");
-        qWarning("Failed to open file for reading");
+        said.line = QStringLiteral("Failed to open file for reading");
         return false;
     }
     QByteArray bytes;
-    if (!readWholeFile(file->fileName(), MAX_TEXT_FILE_SIZE, bytes, &report.refusal, &onDisk)) {
-        qWarning("%s", qUtf8Printable(report.refusal));
+    if (!readWholeFile(said.path, MAX_TEXT_FILE_SIZE, bytes, &said, &onDisk))
         return false;
-    }
     loaded = true;
-    return read(bytes);
+    return readBytes(bytes, said);
 }
 
-bool DialogueFileNew::read(QIODevice& device)
+bool DialogueFileNew::read(QIODevice& device, Diagnostic* diagnostic)
 {
-    return read(device.readAll());
+    return read(device.readAll(), diagnostic);
 }
 
-bool DialogueFileNew::read(const QByteArray& bytes)
+bool DialogueFileNew::read(const QByteArray& bytes, Diagnostic* diagnostic)
+{
+    Diagnostic said { file ? file->fileName() : QString() };
+    const bool read = readBytes(bytes, said);
+    warn(said);
+    if (diagnostic)
+        *diagnostic = said;
+    return read;
+}
+
+bool DialogueFileNew::readBytes(const QByteArray& bytes, Diagnostic& said)
 {
     report = {};
     keptBeforeFirstLine.clear();
     keptAfterLines.clear();
     keptUnfinished.clear();
-    try {
-        QString text = dialogue_encoding::decode(bytes, &encoding);
-        Entries entries;
-        QTextStream stream(&text, QIODevice::ReadOnly);
-        bool atEnd = false;
-        while (!atEnd) {
-            Entry entry = readEntry(stream, &atEnd);
-            // A file cut off inside the first group of its last entry ends
-            // in an entry without a group: text of an entry all the same.
-            if (entry.fields.isEmpty() && !entry.text.contains(QLatin1Char('{')))
-                break;
-            entry.firstFileLine = entries.nextFileLine;
-            entries.nextFileLine += entry.lineCount;
-            addEntry(std::move(entry), entries);
-        }
-        if (!keptUnfinished.isEmpty())
-            keptUnfinished += finalLineEnd(text);
-        npcLines = placeAtClampedPositions(entries.npc);
-        pcLines = placeAtClampedPositions(entries.pc);
-        if (npcLines.isEmpty() && pcLines.isEmpty() && !QStringView(text).trimmed().isEmpty()) {
-            report.noLineFound = true;
-            if (report.firstProblem.isEmpty())
-                report.firstProblem = QStringLiteral("No line of seven groups in braces found");
-        }
+    const auto readAll = [&] {
+        readLines(bytes);
         return true;
-    } catch (const std::exception& e) {
-        npcLines.clear();
-        pcLines.clear();
-        report.refusal = QString::fromLocal8Bit(e.what());
-        qWarning("%s", e.what());
-        return false;
+    };
+    // The text and the lines take many times the file's size.
+    if (guarded(said, QString(), false, readAll))
+        return true;
+    npcLines.clear();
+    pcLines.clear();
+    return false;
+}
+
+void DialogueFileNew::readLines(const QByteArray& bytes)
+{
+    QString text = dialogue_encoding::decode(bytes, &encoding);
+    Entries entries;
+    QTextStream stream(&text, QIODevice::ReadOnly);
+    bool atEnd = false;
+    while (!atEnd) {
+        Entry entry = readEntry(stream, &atEnd);
+        // A file cut off inside the first group of its last entry ends
+        // in an entry without a group: text of an entry all the same.
+        if (entry.fields.isEmpty() && !entry.text.contains(QLatin1Char('{')))
+            break;
+        entry.firstFileLine = entries.nextFileLine;
+        entries.nextFileLine += entry.lineCount;
+        addEntry(std::move(entry), entries);
+    }
+    if (!keptUnfinished.isEmpty())
+        keptUnfinished += finalLineEnd(text);
+    npcLines = placeAtClampedPositions(entries.npc);
+    pcLines = placeAtClampedPositions(entries.pc);
+    if (npcLines.isEmpty() && pcLines.isEmpty() && !QStringView(text).trimmed().isEmpty()) {
+        report.noLineFound = true;
+        if (report.firstProblem.isEmpty())
+            report.firstProblem = QStringLiteral("No line of seven groups in braces found");
     }
 }
 
@@ -399,7 +411,9 @@ bool DialogueFileNew::toBytes(QByteArray& bytes, QString* error) const
 {
     if (dialogue_encoding::encode(toText(), encoding, bytes))
         return true;
-    return fail(unencodableCharacter(), error);
+    if (error)
+        *error = unencodableCharacter();
+    return false;
 }
 
 // Which character of which line the file's encoding cannot hold, so that
@@ -435,30 +449,32 @@ bool DialogueFileNew::write(QIODevice& device) const
     return toBytes(bytes) && device.write(bytes) == bytes.size();
 }
 
-bool DialogueFileNew::save(QFile* target, QString* error)
+bool DialogueFileNew::save(QFile* target, Diagnostic* diagnostic)
 {
-    return save(target, SaveConsent(), error) == SaveStatus::Saved;
+    return save(target, SaveConsent(), diagnostic) == SaveStatus::Saved;
 }
 
-SaveStatus DialogueFileNew::save(QFile* target, SaveConsent consent, QString* error)
+SaveStatus DialogueFileNew::save(QFile* target, SaveConsent consent, Diagnostic* diagnostic)
 {
-    try {
-        // Every byte is ready before the target is touched.
-        QByteArray bytes;
-        if (!toBytes(bytes, error))
-            return SaveStatus::Failed;
-        QString reason;
-        const SaveStatus status = saveGameFile(target->fileName(), bytes, onDisk, consent, &reason);
-        // The two questions are the user's to answer, not faults.
-        if (status == SaveStatus::Failed)
-            fail(reason, error);
-        else if (status != SaveStatus::Saved && error)
-            *error = reason;
-        return status;
-    } catch (const std::exception& e) {
-        fail(QString::fromLocal8Bit(e.what()), error);
+    Diagnostic said { target->fileName() };
+    // The whole text, and its bytes, are built in memory.
+    const SaveStatus status
+        = guarded(said, QString(), SaveStatus::Failed, [&] { return writeFile(consent, said); });
+    // The two questions are the user's to answer, not faults.
+    if (status == SaveStatus::Failed)
+        warn(said);
+    if (diagnostic)
+        *diagnostic = said;
+    return status;
+}
+
+SaveStatus DialogueFileNew::writeFile(SaveConsent consent, Diagnostic& said)
+{
+    // Every byte is ready before the target is touched.
+    QByteArray bytes;
+    if (!toBytes(bytes, &said.line))
         return SaveStatus::Failed;
-    }
+    return saveGameFile(said.path, bytes, onDisk, consent, &said);
 }
 
 } // namespace arcanum

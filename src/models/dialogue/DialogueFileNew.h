@@ -176,10 +176,9 @@ public:
     using NPCLinePtr = QExplicitlySharedDataPointer<NPCLine>;
 
     // What the last load left out or kept as written, for telling the user.
-    // Texts are fixed English diagnostics.
+    // Texts are fixed English diagnostics. Why a file was not read at all is
+    // a Diagnostic of its own.
     struct ReadReport {
-        // Why the file was not read at all; empty when it was.
-        QString refusal;
         // Entries of fewer than seven groups or without a line number,
         // kept as written where they stood.
         qsizetype entriesKeptAsRead = 0;
@@ -206,27 +205,31 @@ public:
     virtual ~DialogueFileNew();
 
     // Reads the model's own file, once. A file that is not a regular file,
-    // or is larger than any dialogue file, is refused before it is read.
-    bool load();
+    // or is larger than any dialogue file, is refused before it is read. On
+    // failure diagnostic (when given) holds the line warned of; it is empty
+    // after a load.
+    bool load(Diagnostic* diagnostic = nullptr);
     // Reads every entry of device into the lists.
-    bool read(QIODevice& device);
-    // Reads every entry of the file's bytes into the lists.
-    bool read(const QByteArray& bytes);
+    bool read(QIODevice& device, Diagnostic* diagnostic = nullptr);
+    // Reads every entry of the file's bytes into the lists; failures as for
+    // load.
+    bool read(const QByteArray& bytes, Diagnostic* diagnostic = nullptr);
     const ReadReport& readReport() const { return report; }
     // The encoding the file was read in and is written back in.
     dialogue_encoding::Encoding textEncoding() const { return encoding; }
 
     // Writes all lines to file's path through a temporary file, so a failed
-    // save leaves the old file as it was. On failure error (when given)
-    // holds one line saying why: for a character the file's encoding cannot
-    // hold, the character and the line it is on.
-    bool save(QFile* file, QString* error = nullptr);
+    // save leaves the old file as it was. On failure diagnostic (when given)
+    // holds the line warned of, saying why: for a character the file's
+    // encoding cannot hold, the character and the line it is on.
+    bool save(QFile* file, Diagnostic* diagnostic = nullptr);
     // The same, held back without the user's consent when file is the file
     // this model read or last wrote and it changed on disk since, or when
     // its folder takes no new file so that it can only be written in place.
-    SaveStatus save(QFile* file, SaveConsent consent, QString* error);
+    SaveStatus save(QFile* file, SaveConsent consent, Diagnostic* diagnostic);
     // The file's bytes in the encoding it was read in; false when a text
-    // cannot be written in that encoding.
+    // cannot be written in that encoding, and error (when given) then names
+    // the first character that cannot and its line. Nothing is warned of.
     bool write(QIODevice& device) const;
     bool toBytes(QByteArray& bytes, QString* error = nullptr) const;
     // The whole file text: the lines merged by number, with the entries kept
@@ -280,6 +283,14 @@ public:
 private:
     struct Entries;
     struct Entry;
+    // What load and read do; said, which names the file, gets the line
+    // saying why it was not read.
+    bool loadFile(Diagnostic& said);
+    bool readBytes(const QByteArray& bytes, Diagnostic& said);
+    void readLines(const QByteArray& bytes);
+    // What save does; said, which names the file, gets the line saying why
+    // it was not written.
+    SaveStatus writeFile(SaveConsent consent, Diagnostic& said);
     // The next entry as getNextEntry reads it, with its whole text as read.
     static Entry readEntry(QTextStream& stream, bool* atEnd);
     void addEntry(Entry entry, Entries& entries);

@@ -10,7 +10,6 @@
 #include <QObject>
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 
 namespace arcanum {
@@ -51,14 +50,6 @@ qsizetype skipBlanks(QStringView text, qsizetype at)
     while (at < text.size() && (text[at] == QLatin1Char(' ') || text[at] == QLatin1Char('\t')))
         ++at;
     return at;
-}
-
-bool refuse(QString* error, const QString& line)
-{
-    qWarning("%s", qUtf8Printable(line));
-    if (error)
-        *error = line;
-    return false;
 }
 
 } // namespace
@@ -192,31 +183,43 @@ QStringView Mesfile::readChunk(QStringView text, qsizetype* pos, bool* atEnd, QS
     return trimmed;
 }
 
-bool Mesfile::load(QTextCodec* codec, QString* error)
+bool Mesfile::load(QTextCodec* codec, Diagnostic* diagnostic)
 {
     clear();
-    const QString path = file.fileName();
+    Diagnostic said { file.fileName() };
     QByteArray bytes;
-    QString problem;
     FileStamp stamp;
-    if (!readWholeFile(path, MAX_TEXT_FILE_SIZE, bytes, &problem, &stamp)) {
-        if (error)
-            *error = problem;
+    bool loaded = readWholeFile(said.path, MAX_TEXT_FILE_SIZE, bytes, &said, &stamp);
+    if (!loaded) {
         encodingProblem.clear();
         // The model's own word for a file that is gone.
-        qWarning("%s", QFile::exists(path) ? qUtf8Printable(problem) : "File doesn't exist.");
-        return false;
+        if (QFile::exists(said.path))
+            warn(said);
+        else
+            qWarning("File doesn't exist.");
+    } else {
+        if (!said.path.endsWith(QLatin1String(".mes"), Qt::CaseInsensitive)
+            && !said.path.endsWith(QLatin1String(".dlg"), Qt::CaseInsensitive))
+            qWarning("Mesfile::load(): WARNING: filename doesn'tend with .mes or .dlg\n");
+        loaded = readBytes(bytes, codec, said);
+        if (loaded)
+            onDisk = stamp;
     }
-    if (!path.endsWith(QLatin1String(".mes"), Qt::CaseInsensitive)
-        && !path.endsWith(QLatin1String(".dlg"), Qt::CaseInsensitive))
-        qWarning("Mesfile::load(): WARNING: filename doesn'tend with .mes or .dlg\n");
-    if (!read(bytes, codec, error))
-        return false;
-    onDisk = stamp;
-    return true;
+    if (diagnostic)
+        *diagnostic = said;
+    return loaded;
 }
 
-bool Mesfile::read(const QByteArray& bytes, QTextCodec* codec, QString* error)
+bool Mesfile::read(const QByteArray& bytes, QTextCodec* codec, Diagnostic* diagnostic)
+{
+    Diagnostic said { getFilename() };
+    const bool read = readBytes(bytes, codec, said);
+    if (diagnostic)
+        *diagnostic = said;
+    return read;
+}
+
+bool Mesfile::readBytes(const QByteArray& bytes, QTextCodec* codec, Diagnostic& said)
 {
     clear();
     encodingProblem.clear();
@@ -224,13 +227,27 @@ bool Mesfile::read(const QByteArray& bytes, QTextCodec* codec, QString* error)
     if (bytes.isEmpty()) {
         // Silent on the warning channel: an empty file is no fault of the
         // model, only nothing to show.
-        if (error)
-            *error = QStringLiteral("Cannot read %1: the file is empty").arg(getFilename());
+        said.line = QStringLiteral("Cannot read %1: the file is empty").arg(said.path);
         return false;
     }
-    if (bytes.size() > std::numeric_limits<int>::max())
-        return refuse(error, QStringLiteral("Cannot read %1: the file is too large").arg(getFilename()));
+    // The text and the entries take several times the file's size.
+    const bool read = guarded(said, QStringLiteral("Cannot read %1: ").arg(said.path), false,
+        [&] { return decode(bytes, codec, said); });
+    if (!read) {
+        clear();
+        encodingProblem.clear();
+        likelyEncoding.clear();
+        warn(said);
+    }
+    return read;
+}
 
+bool Mesfile::decode(const QByteArray& bytes, QTextCodec* codec, Diagnostic& said)
+{
+    if (bytes.size() > std::numeric_limits<int>::max()) {
+        said.line = QStringLiteral("Cannot read %1: the file is too large").arg(said.path);
+        return false;
+    }
     textencoding::Decoded decoded = textencoding::decode(bytes, codec);
     encodingProblem = decoded.problem;
     if (!encodingProblem.isEmpty())
@@ -285,33 +302,34 @@ bool Mesfile::encode(QTextCodec* codec, QByteArray& bytes, QString* error) const
     return textencoding::encode(fileText(), codec, bytes, error);
 }
 
-bool Mesfile::save(const QString& path, QTextCodec* codec, QString* error)
+bool Mesfile::save(const QString& path, QTextCodec* codec, Diagnostic* diagnostic)
 {
-    return save(path, codec, SaveConsent(), error) == SaveStatus::Saved;
+    return save(path, codec, SaveConsent(), diagnostic) == SaveStatus::Saved;
 }
 
-SaveStatus Mesfile::save(const QString& path, QTextCodec* codec, SaveConsent consent, QString* error)
+SaveStatus Mesfile::save(const QString& path, QTextCodec* codec, SaveConsent consent, Diagnostic* diagnostic)
 {
-    try {
-        QByteArray bytes;
-        QString problem;
-        if (!encode(codec, bytes, &problem)) {
-            refuse(error, QStringLiteral("Cannot save %1: %2").arg(path, problem));
-            return SaveStatus::Failed;
-        }
-        const SaveStatus status = saveGameFile(path, bytes, onDisk, consent, &problem);
-        // The two questions are the user's to answer, not failures.
-        if (status == SaveStatus::Failed)
-            refuse(error, problem);
-        else if (error)
-            *error = problem;
-        return status;
-    } catch (const std::exception& e) {
-        qWarning("In Mesfile::save(): %s", e.what());
-        if (error)
-            *error = QStringLiteral("Cannot save %1: %2").arg(path, QString::fromLocal8Bit(e.what()));
+    Diagnostic said { path };
+    // The whole text, and its bytes, are built in memory.
+    const SaveStatus status = guarded(said, QStringLiteral("In Mesfile::save(): "), SaveStatus::Failed,
+        [&] { return writeFile(path, codec, consent, said); });
+    // The two questions are the user's to answer, not failures.
+    if (status == SaveStatus::Failed)
+        warn(said);
+    if (diagnostic)
+        *diagnostic = said;
+    return status;
+}
+
+SaveStatus Mesfile::writeFile(const QString& path, QTextCodec* codec, SaveConsent consent, Diagnostic& said)
+{
+    QByteArray bytes;
+    QString problem;
+    if (!encode(codec, bytes, &problem)) {
+        said.line = QStringLiteral("Cannot save %1: %2").arg(path, problem);
         return SaveStatus::Failed;
     }
+    return saveGameFile(path, bytes, onDisk, consent, &said);
 }
 
 int Mesfile::countInvalidEntries(int* first) const

@@ -49,19 +49,20 @@ public:
     virtual int getItemCount() const;
     virtual QString getColumnTitle(EntryType type) const;
     // Reads the file: only a regular file of a sane size is read. On failure
-    // error (when given) holds one line naming the file and the reason.
-    virtual bool load(QTextCodec* codec, QString* error = nullptr);
+    // diagnostic (when given) holds one line naming the file and the reason;
+    // it is empty after a load.
+    virtual bool load(QTextCodec* codec, Diagnostic* diagnostic = nullptr);
     // Writes to path (which may differ from the model's own) through a
     // temporary file, so a failed save leaves the old file as it was. On
-    // failure error holds one line: the reason, or the character the codec
-    // cannot hold and its line. True only when the file was written.
-    virtual bool save(const QString& path, QTextCodec* codec, QString* error = nullptr);
+    // failure diagnostic holds one line: the reason, or the character the
+    // codec cannot hold and its line. True only when the file was written.
+    virtual bool save(const QString& path, QTextCodec* codec, Diagnostic* diagnostic = nullptr);
     // The same save, held back without consent when path is the model's own
     // file and another program changed it since it was read or last saved
     // here, or when its folder takes no new file. Saving to another path
     // leaves the model's path, and what it knows of its own file, as they
     // are.
-    SaveStatus save(const QString& path, QTextCodec* codec, SaveConsent consent, QString* error);
+    SaveStatus save(const QString& path, QTextCodec* codec, SaveConsent consent, Diagnostic* diagnostic);
     // A new entry parsed from one chunk; the caller owns it.
     virtual Entry* newEntry(QString& chunk);
 
@@ -71,7 +72,7 @@ public:
 
     // Parses the bytes of a whole file, as load does after reading it. An
     // empty input is refused and leaves the model empty.
-    bool read(const QByteArray& bytes, QTextCodec* codec, QString* error = nullptr);
+    bool read(const QByteArray& bytes, QTextCodec* codec, Diagnostic* diagnostic = nullptr);
     // The bytes save writes: every line end "\r\n", no byte-order mark.
     // Refused, with the reason in error, when the file was not read exactly
     // or the codec cannot hold a character of the text.
@@ -132,7 +133,15 @@ private:
     // getDataUpToNextEntry for text that holds no carriage returns: a view
     // into text when no line of the chunk lost blanks, else into trimmed.
     static QStringView readChunk(QStringView text, qsizetype* pos, bool* atEnd, QString& trimmed);
+    // What read does; said, which names the file, gets the line saying why
+    // the bytes were refused, and every refusal but that of an empty file is
+    // warned of.
+    bool readBytes(const QByteArray& bytes, QTextCodec* codec, Diagnostic& said);
+    bool decode(const QByteArray& bytes, QTextCodec* codec, Diagnostic& said);
     void parse(QStringView text);
+    // Encodes the text and saves its bytes; said, which names the file, gets
+    // the line saying why they were not.
+    SaveStatus writeFile(const QString& path, QTextCodec* codec, SaveConsent consent, Diagnostic& said);
     // The whole file as save writes it, before encoding.
     QString fileText() const;
 

@@ -16,23 +16,28 @@ Proto::Proto()
 
 Proto::~Proto() = default;
 
-int Proto::report(const std::string& line, std::string* diagnostic) const
+namespace {
+
+QString decoded(const std::string& path)
 {
-    *diagnostics << line << std::endl;
-    if (diagnostic)
-        *diagnostic = line;
-    return 0;
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-int Proto::load(const std::string& path, std::string* diagnostic)
+} // namespace
+
+int Proto::load(const std::string& path, Diagnostic* diagnostic)
 {
     clear();
+    Diagnostic refused { decoded(path) };
     QByteArray bytes;
-    QString reason;
     FileStamp stamp;
-    if (!readWholeFile(
-            QFile::decodeName(QByteArray::fromStdString(path)), MAX_PROTO_FILE_SIZE, bytes, &reason, &stamp))
-        return report("Proto::load() failed: " + QFile::encodeName(reason).toStdString(), diagnostic);
+    if (!readWholeFile(refused.path, MAX_PROTO_FILE_SIZE, bytes, &refused, &stamp)) {
+        refused.line.prepend(QStringLiteral("Proto::load() failed: "));
+        print(refused, *diagnostics);
+        if (diagnostic)
+            *diagnostic = refused;
+        return 0;
+    }
     ibytestream in(bytes.toStdString());
     const int result = read(in, path, diagnostic);
     if (!fileName.empty())
@@ -40,36 +45,48 @@ int Proto::load(const std::string& path, std::string* diagnostic)
     return result;
 }
 
-int Proto::read(ibytestream& in, const std::string& name, std::string* diagnostic)
+int Proto::read(ibytestream& in, const std::string& name, Diagnostic* diagnostic)
+{
+    Diagnostic said { decoded(name) };
+    const int result = parse(in, name, said);
+    print(said, *diagnostics);
+    if (diagnostic)
+        *diagnostic = said;
+    return result;
+}
+
+int Proto::parse(ibytestream& in, const std::string& name, Diagnostic& said)
 {
     clear();
-    if (diagnostic)
-        diagnostic->clear();
     std::uint32_t signature = 0;
     in.io(signature);
     // A file of one to three bytes would otherwise make up the rest of the
     // signature from zeros.
-    if (signature != PROTO_SIGNATURE || in.ranShort())
-        return report("Proto::load() failed: wrong signature.", diagnostic);
+    if (signature != PROTO_SIGNATURE || in.ranShort()) {
+        said.line = QStringLiteral("Proto::load() failed: wrong signature.");
+        return 0;
+    }
     in.io(unknown0, unknown1, itemIndex, unknown2, itemType);
     if (itemType > ITEM_TRAP) {
         fileName = name;
-        return report(
-            "Read method unimplemented fot ItemType: " + std::to_string(std::int32_t(itemType)), diagnostic);
+        said.line = QStringLiteral("Read method unimplemented fot ItemType: %1").arg(std::int32_t(itemType));
+        return 0;
     }
     data = createBody(itemType);
     if (data->read(in) == 0) {
         clear();
-        return report("Proto::load() failed: " + in.refusalReason() + " in " + name, diagnostic);
+        said.line = QStringLiteral("Proto::load() failed: %1 in %2")
+                        .arg(QString::fromStdString(in.refusalReason()), said.path);
+        return 0;
     }
     trailing = in.rest();
     fileName = name;
     // Still loaded, but a save would write the missing fields as zeros: the
     // user has to hear of it.
     if (in.ranShort())
-        report("Proto::load() incomplete: " + name + " ends after " + std::to_string(in.tell())
-                + " bytes, inside the layout of its item type; the fields past its end read as zero",
-            diagnostic);
+        said.line = QStringLiteral("Proto::load() incomplete: %1 ends after %2 bytes, inside the layout of "
+                                   "its item type; the fields past its end read as zero")
+                        .arg(said.path, QString::number(in.tell()));
     return 1;
 }
 
@@ -84,41 +101,47 @@ int Proto::write(obytestream& out) const
     return 1;
 }
 
-int Proto::save(const std::string& path, std::string* diagnostic)
+int Proto::save(const std::string& path, Diagnostic* diagnostic)
 {
-    std::string line;
-    const SaveStatus status = save(path, SaveConsent(), &line);
+    Diagnostic said;
+    const SaveStatus status = save(path, SaveConsent(), &said);
     // With no one to ask, a save held back is a failure like any other.
     if (status == SaveStatus::ChangedOnDisk || status == SaveStatus::FolderTakesNoNewFiles)
-        report(line, nullptr);
+        print(said, *diagnostics);
     if (diagnostic)
-        *diagnostic = line;
+        *diagnostic = said;
     return status == SaveStatus::Saved ? 1 : 0;
 }
 
-SaveStatus Proto::save(const std::string& path, SaveConsent consent, std::string* diagnostic)
+SaveStatus Proto::save(const std::string& path, SaveConsent consent, Diagnostic* diagnostic)
 {
+    Diagnostic said { decoded(path) };
+    const SaveStatus status = writeFile(consent, said);
+    // A save held back for a question is the caller's to report, should the
+    // answer be No.
+    if (status == SaveStatus::Failed)
+        print(said, *diagnostics);
     if (diagnostic)
-        diagnostic->clear();
+        *diagnostic = said;
+    return status;
+}
+
+SaveStatus Proto::writeFile(SaveConsent consent, Diagnostic& said)
+{
     if (!data) {
-        report("Proto::save() failed: no prototype body to write to " + path, diagnostic);
+        said.line = QStringLiteral("Proto::save() failed: no prototype body to write to %1").arg(said.path);
         return SaveStatus::Failed;
     }
     obytestream out;
     if (write(out) == 0) {
-        report("Proto::save() failed: " + out.refusalReason() + " for " + path, diagnostic);
+        said.line = QStringLiteral("Proto::save() failed: %1 for %2")
+                        .arg(QString::fromStdString(out.refusalReason()), said.path);
         return SaveStatus::Failed;
     }
-    QString error;
-    const SaveStatus status = saveGameFile(QFile::decodeName(QByteArray::fromStdString(path)),
-        QByteArray::fromStdString(out.bytes()), onDisk, consent, &error);
-    const std::string line = "Proto::save() failed: " + QFile::encodeName(error).toStdString();
-    // A save held back for a question is the caller's to report, should the
-    // answer be No.
-    if (status == SaveStatus::Failed)
-        report(line, diagnostic);
-    else if (status != SaveStatus::Saved && diagnostic)
-        *diagnostic = line;
+    const SaveStatus status
+        = saveGameFile(said.path, QByteArray::fromStdString(out.bytes()), onDisk, consent, &said);
+    if (status != SaveStatus::Saved)
+        said.line.prepend(QStringLiteral("Proto::save() failed: "));
     return status;
 }
 

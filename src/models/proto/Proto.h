@@ -15,7 +15,8 @@ namespace arcanum {
 // One object prototype (.pro file): the 56-byte header, the body object of its
 // item type, the bytes that follow the body's layout, and the path it was
 // loaded from. Failures are reported as one line on the diagnostics stream
-// (standard output unless a caller redirects it) and by a result of 0.
+// (standard output unless a caller redirects it) and by a result of 0; the
+// caller that asks is handed the line too, as a Diagnostic.
 class Proto {
 public:
     enum ItemType : std::uint32_t {
@@ -94,19 +95,19 @@ public:
     // 1 on success, 0 on failure; replaces the whole content either way. A
     // file that ends before its layout does still loads, its missing fields
     // at zero, with a diagnostic line that says so. The line written, if any,
-    // also goes to diagnostic (when given), and nothing else is left there.
-    int load(const std::string& path, std::string* diagnostic = nullptr);
+    // also goes to diagnostic (when given), which is empty otherwise.
+    int load(const std::string& path, Diagnostic* diagnostic = nullptr);
     // The same from bytes already in memory; name becomes fileName.
-    int read(ibytestream& in, const std::string& name, std::string* diagnostic = nullptr);
+    int read(ibytestream& in, const std::string& name, Diagnostic* diagnostic = nullptr);
     // Builds the whole file first, then replaces the old one through a
     // temporary file, so a failed save leaves it as it was. 1 on success, 0
     // on failure, with the diagnostic line as for load; fileName is kept.
-    int save(const std::string& path, std::string* diagnostic = nullptr);
+    int save(const std::string& path, Diagnostic* diagnostic = nullptr);
     // The same, held back without the user's consent when the loaded file
     // changed on disk since it was loaded or saved, or can only be written
-    // in place. A copy saved elsewhere leaves what is known of the loaded
-    // file as it was.
-    SaveStatus save(const std::string& path, SaveConsent consent, std::string* diagnostic);
+    // in place; the line is then handed to the caller, not written. A copy
+    // saved elsewhere leaves what is known of the loaded file as it was.
+    SaveStatus save(const std::string& path, SaveConsent consent, Diagnostic* diagnostic);
     // The whole file into memory; 0 when there is no body or a record cannot
     // be written consistently.
     int write(obytestream& out) const;
@@ -157,10 +158,14 @@ public:
 
 private:
     static std::unique_ptr<Data> createBody(ItemType type);
+    // Reads the file into the model; said, which names it, gets the line
+    // saying why it was refused or what it lacks.
+    int parse(ibytestream& in, const std::string& name, Diagnostic& said);
+    // Builds the file's bytes and saves them; said, which names the file,
+    // gets the line saying why they were not.
+    SaveStatus writeFile(SaveConsent consent, Diagnostic& said);
     // The loaded file as it was read or last saved.
     FileStamp onDisk;
-    // Writes the line to diagnostics and to the caller's diagnostic; 0.
-    int report(const std::string& line, std::string* diagnostic) const;
 };
 
 } // namespace arcanum

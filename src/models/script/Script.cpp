@@ -56,8 +56,6 @@ void Script::clear()
     id = -1;
     fileName.clear();
     lines.clear();
-    error.clear();
-    shortText.clear();
     onDisk = {};
 }
 
@@ -68,31 +66,46 @@ int Script::idFromFilename(const QString& name)
     return ok ? number : -1;
 }
 
-bool Script::load(const QString& path)
+bool Script::load(const QString& path, Diagnostic* diagnostic)
+{
+    Diagnostic said { path };
+    const bool loaded = loadFile(said);
+    if (diagnostic)
+        *diagnostic = said;
+    return loaded;
+}
+
+bool Script::loadFile(Diagnostic& said)
 {
     clear();
+    const QString& path = said.path;
     id = idFromFilename(path.mid(path.lastIndexOf('/') + 1));
     if (id == -1) {
-        error = path + ": the file name does not begin with a script number";
+        said.line = path + ": the file name does not begin with a script number";
         return false;
     }
     QByteArray bytes;
-    if (!readWholeFile(path, MAX_SCRIPT_FILE_SIZE, bytes, &error, &onDisk))
+    if (!readWholeFile(path, MAX_SCRIPT_FILE_SIZE, bytes, &said, &onDisk))
         return false;
-    if (!fromBytes(bytes)) {
-        error = path + ": " + error;
-        return false;
-    }
-    if (!shortText.isEmpty())
-        shortText = path + ": " + shortText;
-    fileName = path;
-    return true;
+    const bool read = parse(bytes, said.line);
+    if (!said.isEmpty())
+        said.line.prepend(path + ": ");
+    if (read)
+        fileName = path;
+    return read;
 }
 
-bool Script::fromBytes(const QByteArray& bytes)
+bool Script::fromBytes(const QByteArray& bytes, Diagnostic* diagnostic)
 {
-    error.clear();
-    shortText.clear();
+    Diagnostic said;
+    const bool read = parse(bytes, said.line);
+    if (diagnostic)
+        *diagnostic = said;
+    return read;
+}
+
+bool Script::parse(const QByteArray& bytes, QString& problem)
+{
     // Bytes the file lacks read as zero.
     ByteReader in(bytes.constData(), std::size_t(bytes.size()), ByteReader::ZeroFillShortData);
     Header read {};
@@ -103,39 +116,42 @@ bool Script::fromBytes(const QByteArray& bytes)
     if (read.lineCount > 0) {
         const qint64 limit = (available + LINE_SIZE - 1) / LINE_SIZE + SHORT_FILE_MARGIN;
         if (read.lineCount > limit) {
-            error = QString("line count %1 is more than %2 bytes of records can hold; not loaded")
-                        .arg(read.lineCount)
-                        .arg(available);
+            problem = QString("line count %1 is more than %2 bytes of records can hold; not loaded")
+                          .arg(read.lineCount)
+                          .arg(available);
             return false;
         }
         readLines.resize(std::size_t(read.lineCount));
         in.read(readLines.data(), readLines.size() * LINE_SIZE);
     }
     if (in.ranShort())
-        shortText = QString("the file ends after %1 bytes, but its header and %2 line records take %3; "
-                            "the missing bytes read as zero")
-                        .arg(bytes.size())
-                        .arg(readLines.size())
-                        .arg(HEADER_SIZE + qint64(readLines.size()) * LINE_SIZE);
+        problem = QString("the file ends after %1 bytes, but its header and %2 line records take %3; "
+                          "the missing bytes read as zero")
+                      .arg(bytes.size())
+                      .arg(readLines.size())
+                      .arg(HEADER_SIZE + qint64(readLines.size()) * LINE_SIZE);
     header = read;
     lines = std::move(readLines);
     return true;
 }
 
-bool Script::save(const QString& path, QString* error)
+bool Script::save(const QString& path, Diagnostic* diagnostic)
 {
-    return save(path, SaveConsent(), error) == SaveStatus::Saved;
+    return save(path, SaveConsent(), diagnostic) == SaveStatus::Saved;
 }
 
-SaveStatus Script::save(const QString& path, SaveConsent consent, QString* error)
+SaveStatus Script::save(const QString& path, SaveConsent consent, Diagnostic* diagnostic)
 {
-    if (path.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("The script has no file to be saved to");
-        return SaveStatus::Failed;
-    }
-    // Every byte is ready before the target is touched.
-    return saveGameFile(path, toBytes(), onDisk, consent, error);
+    Diagnostic said { path };
+    SaveStatus status = SaveStatus::Failed;
+    if (path.isEmpty())
+        said.line = QStringLiteral("The script has no file to be saved to");
+    else
+        // Every byte is ready before the target is touched.
+        status = saveGameFile(path, toBytes(), onDisk, consent, &said);
+    if (diagnostic)
+        *diagnostic = said;
+    return status;
 }
 
 QByteArray Script::toBytes() const

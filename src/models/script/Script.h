@@ -89,19 +89,21 @@ public:
 
     // Reads a .scr file; false when the name does not begin with a number,
     // the file cannot be read (not a regular file, larger than any script) or
-    // its line count is beyond any it could hold. errorString() then says why.
-    // A file shorter than its header and records announce still loads, the
-    // missing bytes read as zero, and shortfall() says so.
-    bool load(const QString& path);
+    // its line count is beyond any it could hold, and diagnostic (when given)
+    // then says why. A file shorter than its header and records announce
+    // still loads, the missing bytes read as zero, and diagnostic says how
+    // much was missing; it is empty after any other load. Nothing is printed.
+    bool load(const QString& path, Diagnostic* diagnostic = nullptr);
     // Writes the whole file or leaves the old one as it was; false, with the
-    // reason in error when given, when the file could not be replaced.
-    bool save(const QString& path, QString* error = nullptr);
+    // reason in diagnostic when given, when the file could not be replaced.
+    bool save(const QString& path, Diagnostic* diagnostic = nullptr);
     // The same, held back without the user's consent when the file changed
     // on disk since it was loaded or saved, or can only be written in place.
-    SaveStatus save(const QString& path, SaveConsent consent, QString* error);
+    SaveStatus save(const QString& path, SaveConsent consent, Diagnostic* diagnostic);
 
-    // The same on bytes in memory. fromBytes changes nothing when it refuses.
-    bool fromBytes(const QByteArray& bytes);
+    // The same on bytes in memory, which name no file. fromBytes changes
+    // nothing when it refuses.
+    bool fromBytes(const QByteArray& bytes, Diagnostic* diagnostic = nullptr);
     QByteArray toBytes() const;
 
     static int idFromFilename(const QString& name);
@@ -115,12 +117,6 @@ public:
     bool deleteLine(int index);
     bool moveLineUp(int index);
     bool moveLineDown(int index);
-
-    // The diagnostic of the last refused load, empty otherwise.
-    const QString& errorString() const { return error; }
-    // After a load of a file shorter than its header and records announce:
-    // one line saying how much was missing; empty otherwise.
-    const QString& shortfall() const { return shortText; }
 
     // Statement texts. Codes without a table entry give a text naming the
     // stored code, so such a statement can still be shown and kept.
@@ -142,9 +138,13 @@ public:
 
 private:
     void appendLine(const Line& line);
+    // Reads the file named by said into the model; said gets the line saying
+    // why it was refused or how much it lacked.
+    bool loadFile(Diagnostic& said);
+    // Reads the bytes into the model; problem gets the line saying why they
+    // were refused or how much they lacked, without naming a file.
+    bool parse(const QByteArray& bytes, QString& problem);
 
-    QString error;
-    QString shortText;
     FileStamp onDisk;
 };
 

@@ -285,11 +285,11 @@ private slots:
         Artfile art;
         QVERIFY(readBytes(art, before));
         StdoutCapture out;
-        std::string error;
+        arcanum::Diagnostic error;
         QVERIFY(!art.load(localPath(path), &error));
         QCOMPARE(out.text().count('\n'), 1);
         QVERIFY2(out.text().startsWith(printed.arg(path)), qPrintable(out.text()));
-        QCOMPARE(QString::fromStdString(error) + "\n", out.text());
+        QCOMPARE(error.line + "\n", out.text());
         QCOMPARE(art.toBytes(), before);
     }
 
@@ -298,11 +298,11 @@ private slots:
     {
         Artfile art;
         StdoutCapture out;
-        std::string error;
+        arcanum::Diagnostic error;
         QVERIFY(!art.read(shapedSprite(1, 2, 2).left(140), "short.art", &error));
-        QCOMPARE(
-            error, std::string("Cannot load short.art: palette 0 at byte 132: 1024 bytes wanted, 8 left."));
-        QCOMPARE(out.text(), QString::fromStdString(error) + "\n");
+        QCOMPARE(error.line, "Cannot load short.art: palette 0 at byte 132: 1024 bytes wanted, 8 left.");
+        QCOMPARE(error.path, "short.art");
+        QCOMPARE(out.text(), error.line + "\n");
     }
 
     // Start from a sprite, apply edits in order and look at the rebuilt header
@@ -486,14 +486,14 @@ private slots:
         art.getImage(0, 0)->size = 2;
         QVERIFY(!art.save(path));
         art.getImage(0, 0)->size = 1;
-        std::string error;
+        arcanum::Diagnostic error;
         QVERIFY(!art.save(dir.path(), &error));
         const QStringList lines = out.text().split('\n');
         QCOMPARE(lines.mid(0, 2),
             (QStringList { "Cannot save: Artfile is empty.",
                 "Cannot save: image 0, frame 0 holds 1 pixel bytes but its size says 2." }));
         QVERIFY2(lines[2].startsWith("Cannot save " + dir.path() + ": "), qPrintable(lines[2]));
-        QCOMPARE(QString::fromStdString(error), lines[2]);
+        QCOMPARE(error.line, lines[2]);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(readFile(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "kept.art" });
@@ -541,10 +541,10 @@ private slots:
             reason = "Cannot save " + path + ": the folder " + folder->folder() + " does not take new files";
         }
         StdoutCapture out;
-        std::string error;
+        arcanum::Diagnostic error;
         QVERIFY(!art.save(path, &error));
-        QVERIFY2(QString::fromStdString(error).startsWith(reason), error.c_str());
-        QCOMPARE(out.text(), QString::fromStdString(error) + "\n");
+        QVERIFY2(error.line.startsWith(reason), qPrintable(error.line));
+        QCOMPARE(out.text(), error.line + "\n");
         QCOMPARE(readFile(where == "file" ? dir.filePath("plain") : path), old);
         if (disk)
             QCOMPARE(QDir(disk->path()).entryList(QDir::Files), (QStringList { "filler", "kept.art" }));
@@ -567,10 +567,9 @@ private slots:
         const QByteArray theirs = shapedSprite(1, 2, 2);
         QVERIFY(testsupport::writeFile(path, theirs));
         StdoutCapture out;
-        std::string error;
+        arcanum::Diagnostic error;
         QCOMPARE(art.save(path, {}, &error), arcanum::SaveStatus::ChangedOnDisk);
-        QCOMPARE(QString::fromStdString(error),
-            "Cannot save " + path + ": it changed on disk since it was opened");
+        QCOMPARE(error.line, "Cannot save " + path + ": it changed on disk since it was opened");
         QCOMPARE(out.text(), QString());
         QCOMPARE(readFile(path), theirs);
         arcanum::SaveConsent overwrite;
@@ -588,7 +587,7 @@ private slots:
         QVERIFY(art.load(localPath(folder.filePath())));
         QVERIFY(art.newImage());
         StdoutCapture out;
-        std::string error;
+        arcanum::Diagnostic error;
         QCOMPARE(art.save(folder.filePath(), {}, &error), arcanum::SaveStatus::FolderTakesNoNewFiles);
         QCOMPARE(out.text(), QString());
         QCOMPARE(readFile(folder.filePath()), shapedSprite(1, 1, 1));

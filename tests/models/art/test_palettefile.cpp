@@ -61,12 +61,12 @@ private slots:
         QVERIFY(writeFile(path, content));
         palette = paletteOf(0);
         StdoutCapture out;
-        std::string error;
+        arcanum::Diagnostic error;
         QCOMPARE(arcanum::PaletteFile().load(path, palette, &error), replaced > 0);
         QCOMPARE(bytesOf(palette), bytesOf(expected));
         const QString refusal
             = replaced > 0 ? QString() : "Cannot load " + path + ": it holds no palette entry";
-        QCOMPARE(QString::fromStdString(error), refusal);
+        QCOMPARE(error.line, refusal);
         QCOMPARE(out.text(), replaced > 0 ? QString() : refusal + "\n");
     }
 
@@ -111,10 +111,9 @@ private slots:
         const QByteArray theirs = bytesOf(paletteOf(3));
         QVERIFY(writeFile(path, theirs));
         StdoutCapture out;
-        std::string error;
+        arcanum::Diagnostic error;
         QCOMPARE(file.save(path, paletteOf(2), {}, &error), arcanum::SaveStatus::ChangedOnDisk);
-        QCOMPARE(QString::fromStdString(error),
-            "Cannot save " + path + ": it changed on disk since it was opened");
+        QCOMPARE(error.line, "Cannot save " + path + ": it changed on disk since it was opened");
         QCOMPARE(out.text(), QString()); // a question for the caller, not a failure
         QCOMPARE(readFile(path), theirs);
         arcanum::SaveConsent overwrite;
@@ -150,11 +149,11 @@ private slots:
         QVERIFY(!path.isEmpty());
         Artfile::Palette palette = paletteOf(0);
         StdoutCapture out;
-        std::string error;
+        arcanum::Diagnostic error;
         QVERIFY(!arcanum::PaletteFile().load(path, palette, &error));
         QCOMPARE(out.text().count('\n'), 1);
         QVERIFY2(out.text().startsWith(printed.arg(path)), qPrintable(out.text()));
-        QCOMPARE(QString::fromStdString(error) + "\n", out.text());
+        QCOMPARE(error.line + "\n", out.text());
         QCOMPARE(palette, paletteOf(0));
     }
 
@@ -194,11 +193,11 @@ private slots:
         // (whether to write in place), printed by no one here.
         const bool question = where == "read-only folder";
         StdoutCapture out;
-        std::string error;
+        arcanum::Diagnostic error;
         QCOMPARE(arcanum::PaletteFile().save(path, paletteOf(1), {}, &error),
             question ? arcanum::SaveStatus::FolderTakesNoNewFiles : arcanum::SaveStatus::Failed);
-        QVERIFY2(QString::fromStdString(error).startsWith(reason), error.c_str());
-        QCOMPARE(out.text(), question ? QString() : QString::fromStdString(error) + "\n");
+        QVERIFY2(error.line.startsWith(reason), qPrintable(error.line));
+        QCOMPARE(out.text(), question ? QString() : error.line + "\n");
         QCOMPARE(readFile(oldFile), old);
     }
 };

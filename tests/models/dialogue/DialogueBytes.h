@@ -9,10 +9,11 @@
 // A dialogue model read from and written to bytes in memory.
 namespace dialogue_bytes {
 
-inline std::unique_ptr<arcanum::DialogueFileNew> fromBytes(const QByteArray& bytes)
+inline std::unique_ptr<arcanum::DialogueFileNew> fromBytes(
+    const QByteArray& bytes, arcanum::Diagnostic* said = nullptr)
 {
     auto model = std::make_unique<arcanum::DialogueFileNew>(nullptr);
-    model->read(bytes);
+    model->read(bytes, said);
     return model;
 }
 

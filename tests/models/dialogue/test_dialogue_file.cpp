@@ -403,9 +403,9 @@ void TestDialogueFile::failedSaveKeepsTheOldFile()
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(missing)));
     QFile missingFolder(missing);
-    QString error;
+    arcanum::Diagnostic error;
     QVERIFY(!model->save(&missingFolder, &error));
-    QVERIFY(error.startsWith("Cannot save " + missing));
+    QVERIFY(error.line.startsWith("Cannot save " + missing));
 
     // A character typed into a file read in Windows-1252 that it cannot
     // hold: the message names the character and the line.
@@ -420,7 +420,7 @@ void TestDialogueFile::failedSaveKeepsTheOldFile()
     QTest::ignoreMessage(QtWarningMsg, qPrintable(why));
     QFile target(path);
     QVERIFY(!latin.save(&target, &error));
-    QCOMPARE(error, why);
+    QCOMPARE(error.line, why);
     QCOMPARE(readFile(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "cp.dlg" });
 
@@ -428,7 +428,7 @@ void TestDialogueFile::failedSaveKeepsTheOldFile()
     latin.pcLines[0]->text = QStringLiteral("\U0001F600");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("U\\+1F600"));
     QVERIFY(!latin.save(&target, &error));
-    QVERIFY(error.contains(QStringLiteral("'\U0001F600' (U+1F600)")));
+    QVERIFY(error.line.contains(QStringLiteral("'\U0001F600' (U+1F600)")));
 }
 
 void TestDialogueFile::loadFailures()

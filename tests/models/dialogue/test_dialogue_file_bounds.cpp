@@ -90,8 +90,9 @@ void TestDialogueFileBounds::refusesWhatIsNotADialogueFile()
     for (const auto& [path, line] : refused) {
         DialogueFileNew model(new QFile(path));
         QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
-        QVERIFY(!model.load());
-        QCOMPARE(model.readReport().refusal, line);
+        arcanum::Diagnostic said;
+        QVERIFY(!model.load(&said));
+        QCOMPARE(said.line, line);
         QVERIFY(model.npcLines.isEmpty() && model.pcLines.isEmpty());
     }
 }

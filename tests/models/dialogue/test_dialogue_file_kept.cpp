@@ -196,7 +196,8 @@ void TestDialogueFileKept::readReportSaysWhatIsKept()
     QFETCH(QStringList, warnings);
     for (const QString& warning : warnings)
         QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
-    const auto model = fromBytes(input);
+    arcanum::Diagnostic said;
+    const auto model = fromBytes(input, &said);
     const DialogueFileNew::ReadReport& report = model->readReport();
     QTEST(int(report.entriesKeptAsRead), "entriesKept");
     QTEST(int(report.linesKeptAsRead), "linesKept");
@@ -207,7 +208,7 @@ void TestDialogueFileKept::readReportSaysWhatIsKept()
             : QString("%1: %2").arg(report.firstEntryKeptLine).arg(report.firstEntryKeptProblem),
         "firstEntryKept");
     QTEST(report.noLineFound, "noLineFound");
-    QVERIFY(report.refusal.isEmpty());
+    QVERIFY(said.isEmpty());
 }
 
 void TestDialogueFileKept::windowsCodePageKeepsBytesAndTakesTypedCharacters_data()

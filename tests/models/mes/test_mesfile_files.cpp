@@ -13,12 +13,39 @@
 
 #include <csignal>
 #include <memory>
+#include <new>
 #include <sys/resource.h>
 
 using arcanum::DialogueFile;
 using arcanum::Mesfile;
 
 using namespace mesfixtures;
+
+namespace {
+
+// A code page that runs out of memory in every conversion, as any does with
+// a file too large for the machine.
+class ExhaustingCodec : public QTextCodec {
+public:
+    QByteArray name() const override { return "x-tomewick-exhausting"; }
+    int mibEnum() const override { return 3999; }
+
+protected:
+    QString convertToUnicode(const char*, int, ConverterState*) const override { throw std::bad_alloc(); }
+    QByteArray convertFromUnicode(const QChar*, int, ConverterState*) const override
+    {
+        throw std::bad_alloc();
+    }
+};
+
+// Codecs belong to the toolkit once made.
+QTextCodec* exhausting()
+{
+    static QTextCodec* const codec = new ExhaustingCodec;
+    return codec;
+}
+
+} // namespace
 
 // Message files read from and written to disk: what is refused, what a failed
 // save leaves, and what each text encoding reads and writes.
@@ -41,6 +68,7 @@ private slots:
     void fileNotReadExactlyIsNotSaved();
     void saveAsksBeforeReplacingAChangedFile_data();
     void saveAsksBeforeReplacingAChangedFile();
+    void memoryRunningOutIsOneFailure();
     void rightEncodingChangesOnlyTheEditedLine();
     void unwritableCharacterNamedWithItsLine_data();
     void unwritableCharacterNamedWithItsLine();
@@ -71,9 +99,9 @@ void TestMesfileFiles::refusesMissingEmptyAndUnreadableFiles()
     QVERIFY(!emptyModel.load(codec("UTF-8"))); // silently
     QVERIFY(!emptyModel.isLoaded());
 
-    QString error;
+    arcanum::Diagnostic error;
     QVERIFY(!emptyModel.load(codec("UTF-8"), &error));
-    QCOMPARE(error, "Cannot read " + empty + ": the file is empty");
+    QCOMPARE(error.line, "Cannot read " + empty + ": the file is empty");
 }
 
 void TestMesfileFiles::refusesWhatIsNotAFile_data()
@@ -104,10 +132,10 @@ void TestMesfileFiles::refusesWhatIsNotAFile()
         const QString line
             = "^Cannot read " + QRegularExpression::escape(path) + ": " + QRegularExpression::escape(reason);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(line));
-        QString error;
+        arcanum::Diagnostic error;
         QVERIFY(!model->load(codec("UTF-8"), &error));
-        QVERIFY2(QRegularExpression(line).match(error).hasMatch(), qPrintable(error));
-        QVERIFY(!error.contains('\n'));
+        QVERIFY2(QRegularExpression(line).match(error.line).hasMatch(), qPrintable(error.line));
+        QVERIFY(!error.line.contains('\n'));
         QCOMPARE(model->getEntryCount(), 0);
         QVERIFY(!model->isLoaded());
     }
@@ -177,11 +205,11 @@ void TestMesfileFiles::saveUnderARegularFileFails()
     const QString path = plain + "/" + name;
     const std::unique_ptr<Mesfile> model(Mesfile::getInstance(path));
     QVERIFY(model->read("{1}{a}{}{}{}{}{}\r\n", codec("UTF-8")));
-    QString error;
+    arcanum::Diagnostic error;
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(path) + ": "));
     QVERIFY(!model->save(path, codec("UTF-8"), &error));
-    QVERIFY2(error.startsWith("Cannot save " + path + ": "), qPrintable(error));
+    QVERIFY2(error.line.startsWith("Cannot save " + path + ": "), qPrintable(error.line));
     QCOMPARE(readFile(plain), QByteArray("not a folder"));
 }
 
@@ -204,11 +232,11 @@ void TestMesfileFiles::saveOnFullDiskKeepsOldBytes()
     model->entries[0]->setItemAt(0, QString(8000, 'x'));
     QVERIFY(disk.fill());
 
-    QString error;
+    arcanum::Diagnostic error;
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(path)));
     QVERIFY(!model->save(path, codec("UTF-8"), &error));
-    QVERIFY2(error.startsWith("Cannot save " + path + ": "), qPrintable(error));
+    QVERIFY2(error.line.startsWith("Cannot save " + path + ": "), qPrintable(error.line));
     QCOMPARE(readFile(path), old);
     QCOMPARE(model->entries[0]->getItemAt(0), QString(8000, 'x'));
 }
@@ -266,12 +294,12 @@ void TestMesfileFiles::fileNotReadExactlyIsNotSaved()
     // Nothing is written, edited or not: the replacement characters would
     // change bytes nobody touched.
     model.entries[0]->setItemAt(0, "edited");
-    QString error;
+    arcanum::Diagnostic error;
     const QString expected = "Cannot save " + path + ": the file was not read exactly (" + problem
         + "); saving it would change what nobody edited";
     QTest::ignoreMessage(QtWarningMsg, qPrintable(expected));
     QVERIFY(!model.save(path, codec(codecName.toLatin1()), &error));
-    QCOMPARE(error, expected);
+    QCOMPARE(error.line, expected);
     QCOMPARE(readFile(path), input);
 }
 
@@ -299,7 +327,7 @@ void TestMesfileFiles::saveAsksBeforeReplacingAChangedFile()
     QVERIFY(writeFile(path, theirs));
 
     using arcanum::SaveStatus;
-    QString error;
+    arcanum::Diagnostic error;
     QCOMPARE(model->save(path, codec("UTF-8"), {}, &error), SaveStatus::ChangedOnDisk);
     QCOMPARE(readFile(path), theirs);
     QVERIFY(!model->save(path, codec("UTF-8")));
@@ -317,6 +345,30 @@ void TestMesfileFiles::saveAsksBeforeReplacingAChangedFile()
     QVERIFY(QFile::remove(path));
     QCOMPARE(model->save(path, codec("UTF-8"), {}, &error), SaveStatus::Saved);
     QCOMPARE(readFile(path), ours);
+}
+
+// Memory running out while a file is decoded or encoded ends the load or
+// the save as a failure told in one line, and the program goes on.
+void TestMesfileFiles::memoryRunningOutIsOneFailure()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.mes");
+    QVERIFY(writeFile(path, "{1}{a}\r\n"));
+    Mesfile model(path);
+    const QString outOfMemory = QString::fromLocal8Bit(std::bad_alloc().what());
+    arcanum::Diagnostic said;
+    const QString unread = "Cannot read " + path + ": " + outOfMemory;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(unread));
+    QVERIFY(!model.load(exhausting(), &said));
+    QCOMPARE(said.line, unread);
+    QCOMPARE(model.getEntryCount(), 0);
+
+    QVERIFY(model.load(codec("UTF-8")));
+    const QString unsaved = "In Mesfile::save(): " + outOfMemory;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(unsaved));
+    QVERIFY(!model.save(path, exhausting(), &said));
+    QCOMPARE(said.line, unsaved);
+    QCOMPARE(readFile(path), QByteArray("{1}{a}\r\n"));
 }
 
 void TestMesfileFiles::rightEncodingChangesOnlyTheEditedLine()

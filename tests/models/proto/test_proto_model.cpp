@@ -136,10 +136,11 @@ void TestProtoModel::refusesWhatIsNotAPrototypeFile()
     sparse.close();
 
     Model model;
-    std::string diagnostic = "old";
+    arcanum::Diagnostic diagnostic { "old", "old" };
     QCOMPARE(model.proto.load(localPath(path(name)), &diagnostic), 0);
     QCOMPARE(model.lines(), "Proto::load() failed: Cannot read " + path(name) + ": " + reason + "\n");
-    QCOMPARE(QString::fromStdString(diagnostic) + "\n", model.lines());
+    QCOMPARE(diagnostic.line + "\n", model.lines());
+    QCOMPARE(diagnostic.path, path(name));
     QVERIFY(!model.proto.isLoaded());
     QVERIFY(model.proto.fileName.empty());
 }
@@ -152,7 +153,7 @@ void TestProtoModel::incompleteFileLoadsAndSaysSo()
     QVERIFY(writeFile(path("short.pro"), whole.left(whole.size() - 6)));
     QVERIFY(writeFile(path("whole.pro"), whole));
     Model model;
-    std::string diagnostic;
+    arcanum::Diagnostic diagnostic;
     QCOMPARE(model.proto.load(localPath(path("short.pro")), &diagnostic), 1);
     QVERIFY(model.proto.isLoaded());
     const QString line
@@ -160,20 +161,19 @@ void TestProtoModel::incompleteFileLoadsAndSaysSo()
                   "type; the fields past its end read as zero")
               .arg(path("short.pro"))
               .arg(whole.size() - 6);
-    QCOMPARE(QString::fromStdString(diagnostic), line);
+    QCOMPARE(diagnostic.line, line);
     QCOMPARE(model.lines(), line + "\n");
 
     // Only the signature: a wall of zeros, incomplete.
     QVERIFY(writeFile(path("signature.pro"), QByteArray("\x77\0\0\0", 4)));
     QCOMPARE(model.proto.load(localPath(path("signature.pro")), &diagnostic), 1);
     QVERIFY(model.proto.asWall());
-    QVERIFY(
-        QString::fromStdString(diagnostic).startsWith("Proto::load() incomplete: " + path("signature.pro")));
+    QVERIFY(diagnostic.line.startsWith("Proto::load() incomplete: " + path("signature.pro")));
 
     // A whole file leaves nothing behind from the load before.
     model.log.str("");
     QCOMPARE(model.proto.load(localPath(path("whole.pro")), &diagnostic), 1);
-    QCOMPARE(diagnostic, std::string());
+    QVERIFY(diagnostic.isEmpty());
     QCOMPARE(model.lines(), QString());
 }
 
@@ -294,11 +294,11 @@ void TestProtoModel::failedSaveKeepsTheOldFile()
     model.proto.asArmor()->armorResistances.count = 1;
     // As root, permissions stop nothing; a path below a regular file fails for everyone.
     const QString below = path("armor.pro/copy.pro");
-    std::string diagnostic;
+    arcanum::Diagnostic diagnostic;
     QCOMPARE(model.proto.save(localPath(below), &diagnostic), 0);
     QVERIFY2(model.lines().startsWith("Proto::save() failed: Cannot save " + below + ": "),
         qPrintable(model.lines()));
-    QCOMPARE(QString::fromStdString(diagnostic) + "\n", model.lines());
+    QCOMPARE(diagnostic.line + "\n", model.lines());
     QCOMPARE(readFile(path("armor.pro")), file);
 }
 
@@ -337,10 +337,10 @@ void TestProtoModel::readOnlyFolderIsRefused()
     model.proto.asMovable()->worth = 77;
     arcanum::SaveConsent inPlace;
     inPlace.writeInPlace = true;
-    std::string diagnostic;
+    arcanum::Diagnostic diagnostic;
     QCOMPARE(
         model.proto.save(model.proto.fileName, {}, &diagnostic), arcanum::SaveStatus::FolderTakesNoNewFiles);
-    QVERIFY(QString::fromStdString(diagnostic).contains(folder.folder()));
+    QVERIFY(diagnostic.line.contains(folder.folder()));
     QCOMPARE(model.lines(), QString()); // a question to ask, not a failure to print
     QCOMPARE(model.proto.save(model.proto.fileName, inPlace, &diagnostic), arcanum::SaveStatus::Saved);
     Model reader;
@@ -362,15 +362,15 @@ void TestProtoModel::changeOnDiskIsHeldBack()
 
     const QByteArray theirs = protoFile(Proto::ITEM_ARMOR, true);
     QVERIFY(writeFile(path("weapon.pro"), theirs));
-    std::string diagnostic;
+    arcanum::Diagnostic diagnostic;
     QCOMPARE(model.proto.save(model.proto.fileName, {}, &diagnostic), arcanum::SaveStatus::ChangedOnDisk);
-    QCOMPARE(QString::fromStdString(diagnostic),
+    QCOMPARE(diagnostic.line,
         "Proto::save() failed: Cannot save " + path("weapon.pro")
             + ": it changed on disk since it was opened");
     QCOMPARE(readFile(path("weapon.pro")), theirs);
     // Without anyone to ask, the plain save fails and says why.
     QCOMPARE(model.proto.save(model.proto.fileName), 0);
-    QCOMPARE(model.lines(), QString::fromStdString(diagnostic) + "\n");
+    QCOMPARE(model.lines(), diagnostic.line + "\n");
 
     arcanum::SaveConsent overwrite;
     overwrite.overwriteChanged = true;

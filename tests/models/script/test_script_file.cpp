@@ -43,9 +43,9 @@ void TestScriptFile::fullDiskKeepsTheOldFile()
     script.addAction(19);
     QVERIFY(disk.fill());
 
-    QString error;
+    arcanum::Diagnostic error;
     QVERIFY(!script.save(disk.filePath("00012.scr"), &error));
-    QVERIFY2(error.contains("No space left on device"), qPrintable(error));
+    QVERIFY2(error.line.contains("No space left on device"), qPrintable(error.line));
     QCOMPARE(readFile(disk.filePath("00012.scr")), old);
 }
 
@@ -58,9 +58,9 @@ void TestScriptFile::readOnlyFolderIsWrittenInPlaceOnlyWithConsent()
     Script script;
     QVERIFY(script.load(folder.filePath()));
     script.addAction(19);
-    QString error;
+    arcanum::Diagnostic error;
     QVERIFY(!script.save(folder.filePath(), &error));
-    QVERIFY2(error.contains(folder.folder()) && !error.contains("Save As"), qPrintable(error));
+    QVERIFY2(error.line.contains(folder.folder()) && !error.line.contains("Save As"), qPrintable(error.line));
     QCOMPARE(readFile(folder.filePath()), old);
     arcanum::SaveConsent inPlace;
     inPlace.writeInPlace = true;
@@ -92,8 +92,9 @@ void TestScriptFile::refusesWhatIsNotAScript()
 
     Script script;
     script.addAction(19);
-    QVERIFY(!script.load(path(name)));
-    const QString error = script.errorString();
+    arcanum::Diagnostic said;
+    QVERIFY(!script.load(path(name), &said));
+    const QString error = said.line;
     QVERIFY2(
         error.startsWith("Cannot read " + path(name) + ": ") && error.contains(reason), qPrintable(error));
     QVERIFY(!error.contains('\n'));

@@ -65,8 +65,9 @@ void TestScriptLayout::everyFieldAtItsPlace()
     }
 
     Script script;
-    QVERIFY(script.fromBytes(bytes));
-    QCOMPARE(script.shortfall(), QString());
+    arcanum::Diagnostic said;
+    QVERIFY(script.fromBytes(bytes, &said));
+    QCOMPARE(said.line, QString());
     Misplaced misplaced;
     misplaced.check("opaque1", script.header.opaque1, h.opaque1);
     for (std::size_t k = 0; k < 4; ++k)

@@ -191,18 +191,18 @@ void TestScriptModel::roundTrip()
 
     QVERIFY(writeFile(path("00007.scr"), bytes));
     Script script;
-    QVERIFY(script.load(path("00007.scr")));
+    arcanum::Diagnostic said;
+    QVERIFY(script.load(path("00007.scr"), &said));
     QCOMPARE(script.id, 7);
     QCOMPARE(script.fileName, path("00007.scr"));
     QCOMPARE(int(script.lines.size()), lines);
-    QVERIFY(script.errorString().isEmpty());
     // A short file still loads, but says what it lacked, naming the file.
     if (incomplete)
-        QVERIFY2(script.shortfall().startsWith(
+        QVERIFY2(said.line.startsWith(
                      path("00007.scr") + ": the file ends after " + QString::number(bytes.size()) + " bytes"),
-            qPrintable(script.shortfall()));
+            qPrintable(said.line));
     else
-        QCOMPARE(script.shortfall(), QString());
+        QCOMPARE(said.line, QString());
 
     QVERIFY(script.save(path("00008.scr")));
     QCOMPARE(readFile(path("00008.scr")), saved);
@@ -210,9 +210,9 @@ void TestScriptModel::roundTrip()
     // In memory as on disk.
     QCOMPARE(script.toBytes(), saved);
     Script fromMemory;
-    QVERIFY(fromMemory.fromBytes(bytes));
+    QVERIFY(fromMemory.fromBytes(bytes, &said));
     QCOMPARE(fromMemory.toBytes(), saved);
-    QCOMPARE(fromMemory.shortfall().isEmpty(), !incomplete);
+    QCOMPARE(said.isEmpty(), !incomplete);
 }
 
 void TestScriptModel::fieldsFromBytes()
@@ -279,9 +279,9 @@ void TestScriptModel::loadFailures()
     QVERIFY(script.load(path("00003.scr")));
 
     // Not a number: nothing read, nothing kept.
-    QVERIFY(!script.load(path("script.scr")));
-    QCOMPARE(
-        script.errorString(), path("script.scr") + ": the file name does not begin with a script number");
+    arcanum::Diagnostic said;
+    QVERIFY(!script.load(path("script.scr"), &said));
+    QCOMPARE(said.line, path("script.scr") + ": the file name does not begin with a script number");
     QCOMPARE(script.id, -1);
     QVERIFY(script.lines.empty());
     QVERIFY(script.fileName.isEmpty());
@@ -289,9 +289,8 @@ void TestScriptModel::loadFailures()
     // Cannot be opened: the number stays, the header is the earlier one, and
     // with no file name a save to it writes nothing.
     QVERIFY(script.load(path("00003.scr")));
-    QVERIFY(!script.load(path("00099.scr")));
-    QVERIFY2(script.errorString().startsWith("Cannot open " + path("00099.scr") + ": "),
-        qPrintable(script.errorString()));
+    QVERIFY(!script.load(path("00099.scr"), &said));
+    QVERIFY2(said.line.startsWith("Cannot open " + path("00099.scr") + ": "), qPrintable(said.line));
     QCOMPARE(script.id, 99);
     QVERIFY(script.lines.empty());
     QVERIFY(script.fileName.isEmpty());
@@ -332,16 +331,19 @@ void TestScriptModel::damagedLineCount()
     QVERIFY(writeFile(path("00005.scr"), bytes));
 
     Script script;
-    QCOMPARE(script.load(path("00005.scr")), loads);
+    arcanum::Diagnostic said;
+    QCOMPARE(script.load(path("00005.scr"), &said), loads);
     QCOMPARE(int(script.lines.size()), loads ? lineCount : 0);
     QCOMPARE(script.fileName.isEmpty(), !loads);
-    QCOMPARE(script.errorString().isEmpty(), loads);
-    if (!loads)
-        QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(path("00005.scr"))
-                     + ": line count \\d+ is more than \\d+ bytes of records can hold; not loaded$")
-                     .match(script.errorString())
-                     .hasMatch(),
-            qPrintable(script.errorString()));
+    // Loaded, the file still lacks the records its count names, and says so.
+    const QString expected = loads
+        ? ": the file ends after \\d+ bytes, but its header and \\d+ line records take "
+          "\\d+; the missing bytes read as zero$"
+        : ": line count \\d+ is more than \\d+ bytes of records can hold; not loaded$";
+    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(path("00005.scr")) + expected)
+                 .match(said.line)
+                 .hasMatch(),
+        qPrintable(said.line));
     if (loads)
         QCOMPARE(script.lines.back().condition.code, 0);
 }
@@ -354,7 +356,7 @@ void TestScriptModel::saveFailures()
     Script script;
     QVERIFY(script.load(path("00011.scr")));
 
-    QString error;
+    arcanum::Diagnostic error;
     QVERIFY(!script.save(QString(), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!script.save(path("missing-folder/00011.scr")));
@@ -363,7 +365,7 @@ void TestScriptModel::saveFailures()
     // Under a regular file, as no permission stops root: the reason names the path.
     const QString underFile = path("00011.scr/00011.scr");
     QVERIFY(!script.save(underFile, &error));
-    QVERIFY2(error.startsWith("Cannot save " + underFile + ": "), qPrintable(error));
+    QVERIFY2(error.line.startsWith("Cannot save " + underFile + ": "), qPrintable(error.line));
     QCOMPARE(readFile(path("00011.scr")), header(h) + busyLine(2, true));
 }
 
