@@ -80,8 +80,8 @@ bool copyFolder(const QString& from, const QString& to)
 
 int main(int argc, char** argv)
 {
-    qputenv(
-        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && (qstrcmp(argv[1], ROLE_WINDOW) == 0 || qstrcmp(argv[1], ROLE_BARE) == 0))
         return showUntilFirstPaint(argc, argv, qstrcmp(argv[1], ROLE_WINDOW) == 0);
 
