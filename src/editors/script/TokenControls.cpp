@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QHash>
+#include <QList>
+#include <QPalette>
 #include <QStyle>
 
 #include <typeinfo>
@@ -24,6 +26,21 @@ QSize sharedHint(
     if (hint == hints.constEnd())
         hint = hints.insert(key, measure());
     return *hint;
+}
+
+QPalette sharedPalette(const QPalette& palette)
+{
+    // The rows show a few palettes (their own, the object editors'), and the
+    // application's may change; past this bound the oldest is let go.
+    constexpr int KEPT = 8;
+    static QList<QPalette> kept;
+    for (const QPalette& known : kept)
+        if (known == palette)
+            return known;
+    if (kept.size() == KEPT)
+        kept.removeFirst();
+    kept.append(palette);
+    return kept.last();
 }
 
 TextPiece::TextPiece(const QString& text, QWidget* parent)
