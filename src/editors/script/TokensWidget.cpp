@@ -19,23 +19,24 @@ using token_controls::TokenEditorObj;
 namespace {
 
 constexpr int LINE_LABEL_WIDTH = 40;
+constexpr int TYPE_LABEL_WIDTH = 40;
 
 } // namespace
 
 TokensWidget::TokensWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TokensWidget>())
+    , typeLabel(nullptr)
     , lineTools(nullptr)
     , lineIndex(0)
     , lineType(Script::LINE_DO)
 {
-    ui->setupUi(this);
     // Every row looks alike: one palette and one font of each kind serve
-    // them all instead of a set built for each row.
+    // them all instead of a set built for each row. The palette comes first,
+    // so that the row's widgets are made with it rather than changed to it.
     setPalette(row_resources::rowPalette());
+    ui->setupUi(this);
     ui->labelLine->setFont(row_resources::lineNumberFont());
-    for (QLabel* label : { ui->labelIf, ui->labelThen, ui->labelElse })
-        label->setFont(row_resources::lineTypeFont());
     ui->frame->setFont(row_resources::statementFont());
     ui->frame->setLayout(new FlowLayout(0));
 }
@@ -46,7 +47,7 @@ void TokensWidget::setTokens(Script::Tokens newTokens, int line, Script::LineTyp
 {
     tokens = std::move(newTokens);
     lineType = type;
-    showLabels();
+    addTypeLabel();
     if (type == Script::LINE_DO || type == Script::LINE_IF)
         addLineTools();
     setLine(line, lineCount);
@@ -87,11 +88,25 @@ void TokensWidget::layOutWith(const std::vector<QLayoutItem*>& items)
     layout()->activate();
 }
 
-void TokensWidget::showLabels()
+// Only the label the row shows is made: a DO row has none.
+void TokensWidget::addTypeLabel()
 {
-    ui->labelIf->setVisible(lineType == Script::LINE_IF);
-    ui->labelThen->setVisible(lineType == Script::LINE_THEN);
-    ui->labelElse->setVisible(lineType == Script::LINE_ELSE);
+    if (lineType == Script::LINE_DO)
+        return;
+    typeLabel = new QLabel(typeText(), this);
+    typeLabel->setObjectName(lineType == Script::LINE_IF ? QStringLiteral("labelIf")
+            : lineType == Script::LINE_THEN              ? QStringLiteral("labelThen")
+                                                         : QStringLiteral("labelElse"));
+    typeLabel->setFont(row_resources::lineTypeFont());
+    typeLabel->setFixedWidth(TYPE_LABEL_WIDTH);
+    typeLabel->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignTop);
+    // After the line number and its separator, before the statement.
+    ui->horizontalLayout->insertWidget(2, typeLabel);
+}
+
+QString TokensWidget::typeText() const
+{
+    return lineType == Script::LINE_IF ? tr("IF  ") : lineType == Script::LINE_THEN ? tr("THEN") : tr("ELSE");
 }
 
 void TokensWidget::addLineTools()
@@ -202,8 +217,11 @@ void TokensWidget::onLineDown()
 void TokensWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        if (typeLabel)
+            typeLabel->setText(typeText());
+    }
 }
 
 void TokensWidget::mouseDoubleClickEvent(QMouseEvent* event)

@@ -11,6 +11,7 @@ namespace Ui {
 class TokensWidget;
 }
 class LineToolsWidget;
+class QLabel;
 class QLayoutItem;
 namespace token_controls {
 class Indexed;
@@ -66,7 +67,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void showLabels();
+    void addTypeLabel();
+    // "IF", "THEN" or "ELSE", as the row's type label shows it.
+    QString typeText() const;
     void addLineTools();
     void addTokenWidgets();
     // The token edited by the parameter editor with this index.
@@ -75,6 +78,7 @@ private:
     token_controls::TokenEditorNum* numEditor() const;
 
     std::unique_ptr<Ui::TokensWidget> ui;
+    QLabel* typeLabel;
     LineToolsWidget* lineTools;
     arcanum::Script::Tokens tokens;
     int lineIndex;
