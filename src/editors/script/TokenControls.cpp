@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QStyle>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace token_controls {
@@ -34,13 +35,17 @@ QPalette sharedPalette(const QPalette& palette)
     // application's may change; past this bound the oldest is let go.
     constexpr int KEPT = 8;
     static QList<QPalette> kept;
-    for (const QPalette& known : kept)
-        if (known == palette)
-            return known;
-    if (kept.size() == KEPT)
-        kept.removeFirst();
-    kept.append(palette);
-    return kept.last();
+    auto known = std::find(kept.begin(), kept.end(), palette);
+    if (known == kept.end()) {
+        if (kept.size() == KEPT)
+            kept.removeFirst();
+        known = kept.insert(kept.end(), palette);
+    }
+    // Equal palettes may be in different groups: a disabled editor paints
+    // with the disabled colours.
+    QPalette shared = *known;
+    shared.setCurrentColorGroup(palette.currentColorGroup());
+    return shared;
 }
 
 TextPiece::TextPiece(const QString& text, QWidget* parent)
