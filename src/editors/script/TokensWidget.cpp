@@ -9,7 +9,9 @@
 #include "TokenEditorObj.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSpinBox>
+#include <QStyleOption>
 #include <QToolButton>
 
 using arcanum::Script;
@@ -20,6 +22,23 @@ namespace {
 
 constexpr int LINE_LABEL_WIDTH = 40;
 constexpr int TYPE_LABEL_WIDTH = 40;
+
+// A line as a QFrame of this shape and shadow draws it over rect.
+void drawLine(QPainter& painter, const QWidget* row, const QRect& rect, QFrame::Shape shape,
+    QStyle::StateFlag shadow, int lineWidth, int midLineWidth)
+{
+    QStyleOptionFrame option;
+    option.initFrom(row);
+    option.rect = rect;
+    option.frameShape = shape;
+    option.state |= shadow;
+    option.lineWidth = lineWidth;
+    option.midLineWidth = midLineWidth;
+    painter.save();
+    painter.setClipRect(rect);
+    row->style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, row);
+    painter.restore();
+}
 
 } // namespace
 
@@ -222,6 +241,15 @@ void TokensWidget::changeEvent(QEvent* event)
         if (typeLabel)
             typeLabel->setText(typeText());
     }
+}
+
+// The separator after the line number and the line under the row are drawn
+// in their places rather than made as two frame widgets per row.
+void TokensWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawLine(painter, this, ui->separatorSpace->geometry(), QFrame::VLine, QStyle::State_Sunken, 1, 0);
+    drawLine(painter, this, ui->bottomSpace->geometry(), QFrame::HLine, QStyle::State_None, 0, 2);
 }
 
 void TokensWidget::mouseDoubleClickEvent(QMouseEvent* event)

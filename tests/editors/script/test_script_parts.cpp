@@ -11,6 +11,7 @@
 #include "WidgetHelpers.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QImage>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -86,6 +87,7 @@ private slots:
     void rowObjectOutsideTheTypes();
     void rowLineNumberToken();
     void rowEditorsPaintAsPlainWidgets();
+    void rowLinesPaintAsFrames();
 };
 
 void TestScriptParts::flowLayoutPlacement_data()
@@ -352,6 +354,37 @@ void TestScriptParts::rowEditorsPaintAsPlainWidgets()
         QVERIFY2(same(number->typeButton, &button), enabled ? "editable" : "read-only");
         QVERIFY2(same(object, &combo), enabled ? "editable" : "read-only");
     }
+}
+
+// The separator after the line number and the line under the row look as a
+// sunken vertical and a plain horizontal frame line in their places would.
+void TestScriptParts::rowLinesPaintAsFrames()
+{
+    TokensWidget row;
+    row.setTokens(tokensOf("do nothing", {}), 12, Script::LINE_DO, 20);
+    row.resize(400, 40);
+    row.layout()->activate();
+    const QImage shown = row.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto image
+        = [](QWidget& line) { return line.grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QRect number = row.findChild<QLabel*>("labelLine")->geometry();
+    const QRect separator(number.right() + 1, 0, 9, row.height() - 2);
+    const QRect bottom(0, row.height() - 2, row.width(), 2);
+
+    QWidget host;
+    host.setPalette(row.palette());
+    QFrame vertical(&host);
+    vertical.setFrameShape(QFrame::VLine);
+    vertical.setFrameShadow(QFrame::Sunken);
+    vertical.resize(separator.size());
+    QFrame horizontal(&host);
+    horizontal.setFrameShape(QFrame::HLine);
+    horizontal.setFrameShadow(QFrame::Plain);
+    horizontal.setLineWidth(0);
+    horizontal.setMidLineWidth(2);
+    horizontal.resize(bottom.size());
+    QCOMPARE(shown.copy(separator), image(vertical));
+    QCOMPARE(shown.copy(bottom), image(horizontal));
 }
 
 QTEST_MAIN(TestScriptParts)
