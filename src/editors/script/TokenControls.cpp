@@ -1,5 +1,6 @@
 #include "TokenControls.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -35,6 +36,12 @@ QPalette sharedPalette(const QPalette& palette)
     // application's may change; past this bound the oldest is let go.
     constexpr int KEPT = 8;
     static QList<QPalette> kept;
+    static const bool freedWithApplication = [] {
+        // A palette may hold images, freed while the toolkit still stands.
+        qAddPostRoutine([] { kept.clear(); });
+        return true;
+    }();
+    Q_UNUSED(freedWithApplication);
     auto known = std::find(kept.begin(), kept.end(), palette);
     if (known == kept.end()) {
         if (kept.size() == KEPT)
