@@ -7,8 +7,9 @@ LineToolsWidget::LineToolsWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::LineToolsWidget>())
 {
-    ui->setupUi(this);
+    // Set before the buttons are made, which then take it as they are made.
     setFont(row_resources::lineToolsFont());
+    ui->setupUi(this);
     // Every line shows the same three images, decoded once.
     ui->buttonUp->setIcon(row_resources::lineUpIcon());
     ui->buttonDelete->setIcon(row_resources::lineDeleteIcon());

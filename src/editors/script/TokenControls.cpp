@@ -1,9 +1,13 @@
 #include "TokenControls.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QHash>
+#include <QList>
+#include <QPalette>
 #include <QStyle>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace token_controls {
@@ -24,6 +28,31 @@ QSize sharedHint(
     if (hint == hints.constEnd())
         hint = hints.insert(key, measure());
     return *hint;
+}
+
+QPalette sharedPalette(const QPalette& palette)
+{
+    // The rows show a few palettes (their own, the object editors'), and the
+    // application's may change; past this bound the oldest is let go.
+    constexpr int KEPT = 8;
+    static QList<QPalette> kept;
+    static const bool freedWithApplication = [] {
+        // A palette may hold images, freed while the toolkit still stands.
+        qAddPostRoutine([] { kept.clear(); });
+        return true;
+    }();
+    Q_UNUSED(freedWithApplication);
+    auto known = std::find(kept.begin(), kept.end(), palette);
+    if (known == kept.end()) {
+        if (kept.size() == KEPT)
+            kept.removeFirst();
+        known = kept.insert(kept.end(), palette);
+    }
+    // Equal palettes may be in different groups: a disabled editor paints
+    // with the disabled colours.
+    QPalette shared = *known;
+    shared.setCurrentColorGroup(palette.currentColorGroup());
+    return shared;
 }
 
 TextPiece::TextPiece(const QString& text, QWidget* parent)

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QFont;
+class QPalette;
 
 // The parameter editors of a statement row.
 namespace token_controls {
@@ -28,6 +29,13 @@ const QFont& buttonFont();
 // over and over, and measuring each anew cost more than making it.
 QSize sharedHint(
     const QWidget* widget, const QString& content, bool minimum, const std::function<QSize()>& measure);
+
+// The one palette object kept for palettes equal to this one. The style
+// keeps what it paints of a spin box, combo box or button by the identity of
+// the palette it is given, and every widget holds a copy of its own: painted
+// with the shared object, the editors of all rows, in every script opened,
+// reuse what the first of them painted instead of painting it anew.
+QPalette sharedPalette(const QPalette& palette);
 
 // A piece of a statement's text.
 class TextPiece : public QLabel {

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QSpinBox>
+#include <QStyleOption>
 #include <QToolButton>
 
 namespace token_controls {
@@ -28,6 +29,13 @@ public:
     {
         return sharedHint(this, text(), true, [this] { return QToolButton::minimumSizeHint(); });
     }
+
+protected:
+    void initStyleOption(QStyleOptionToolButton* option) const override
+    {
+        QToolButton::initStyleOption(option);
+        option->palette = sharedPalette(option->palette);
+    }
 };
 
 class ValueSpin : public QSpinBox {
@@ -43,6 +51,13 @@ public:
     QSize minimumSizeHint() const override
     {
         return sharedHint(this, range(), true, [this] { return QSpinBox::minimumSizeHint(); });
+    }
+
+protected:
+    void initStyleOption(QStyleOptionSpinBox* option) const override
+    {
+        QSpinBox::initStyleOption(option);
+        option->palette = sharedPalette(option->palette);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "RowResources.h"
 
 #include <QStandardItemModel>
+#include <QStyleOption>
 
 namespace token_controls {
 
@@ -28,6 +29,14 @@ QSize TokenEditorObj::sizeHint() const
 QSize TokenEditorObj::minimumSizeHint() const
 {
     return sharedHint(this, QString(), true, [this] { return QComboBox::minimumSizeHint(); });
+}
+
+// Painted with the palette all object editors share, so the style draws the
+// box once rather than once for each editor.
+void TokenEditorObj::initStyleOption(QStyleOptionComboBox* option) const
+{
+    QComboBox::initStyleOption(option);
+    option->palette = sharedPalette(option->palette);
 }
 
 } // namespace token_controls

@@ -14,6 +14,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+protected:
+    void initStyleOption(QStyleOptionComboBox* option) const override;
 };
 
 } // namespace token_controls

@@ -9,7 +9,9 @@
 #include "TokenEditorObj.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSpinBox>
+#include <QStyleOption>
 #include <QToolButton>
 
 using arcanum::Script;
@@ -19,23 +21,41 @@ using token_controls::TokenEditorObj;
 namespace {
 
 constexpr int LINE_LABEL_WIDTH = 40;
+constexpr int TYPE_LABEL_WIDTH = 40;
+
+// A line as a QFrame of this shape and shadow draws it over rect.
+void drawLine(QPainter& painter, const QWidget* row, const QRect& rect, QFrame::Shape shape,
+    QStyle::StateFlag shadow, int lineWidth, int midLineWidth)
+{
+    QStyleOptionFrame option;
+    option.initFrom(row);
+    option.rect = rect;
+    option.frameShape = shape;
+    option.state |= shadow;
+    option.lineWidth = lineWidth;
+    option.midLineWidth = midLineWidth;
+    painter.save();
+    painter.setClipRect(rect);
+    row->style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, row);
+    painter.restore();
+}
 
 } // namespace
 
 TokensWidget::TokensWidget(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TokensWidget>())
+    , typeLabel(nullptr)
     , lineTools(nullptr)
     , lineIndex(0)
     , lineType(Script::LINE_DO)
 {
-    ui->setupUi(this);
     // Every row looks alike: one palette and one font of each kind serve
-    // them all instead of a set built for each row.
+    // them all instead of a set built for each row. The palette comes first,
+    // so that the row's widgets are made with it rather than changed to it.
     setPalette(row_resources::rowPalette());
+    ui->setupUi(this);
     ui->labelLine->setFont(row_resources::lineNumberFont());
-    for (QLabel* label : { ui->labelIf, ui->labelThen, ui->labelElse })
-        label->setFont(row_resources::lineTypeFont());
     ui->frame->setFont(row_resources::statementFont());
     ui->frame->setLayout(new FlowLayout(0));
 }
@@ -46,7 +66,7 @@ void TokensWidget::setTokens(Script::Tokens newTokens, int line, Script::LineTyp
 {
     tokens = std::move(newTokens);
     lineType = type;
-    showLabels();
+    addTypeLabel();
     if (type == Script::LINE_DO || type == Script::LINE_IF)
         addLineTools();
     setLine(line, lineCount);
@@ -87,11 +107,25 @@ void TokensWidget::layOutWith(const std::vector<QLayoutItem*>& items)
     layout()->activate();
 }
 
-void TokensWidget::showLabels()
+// Only the label the row shows is made: a DO row has none.
+void TokensWidget::addTypeLabel()
 {
-    ui->labelIf->setVisible(lineType == Script::LINE_IF);
-    ui->labelThen->setVisible(lineType == Script::LINE_THEN);
-    ui->labelElse->setVisible(lineType == Script::LINE_ELSE);
+    if (lineType == Script::LINE_DO)
+        return;
+    typeLabel = new QLabel(typeText(), this);
+    typeLabel->setObjectName(lineType == Script::LINE_IF ? QStringLiteral("labelIf")
+            : lineType == Script::LINE_THEN              ? QStringLiteral("labelThen")
+                                                         : QStringLiteral("labelElse"));
+    typeLabel->setFont(row_resources::lineTypeFont());
+    typeLabel->setFixedWidth(TYPE_LABEL_WIDTH);
+    typeLabel->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignTop);
+    // After the line number and its separator, before the statement.
+    ui->horizontalLayout->insertWidget(2, typeLabel);
+}
+
+QString TokensWidget::typeText() const
+{
+    return lineType == Script::LINE_IF ? tr("IF  ") : lineType == Script::LINE_THEN ? tr("THEN") : tr("ELSE");
 }
 
 void TokensWidget::addLineTools()
@@ -202,8 +236,20 @@ void TokensWidget::onLineDown()
 void TokensWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        if (typeLabel)
+            typeLabel->setText(typeText());
+    }
+}
+
+// The separator after the line number and the line under the row are drawn
+// in their places rather than made as two frame widgets per row.
+void TokensWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawLine(painter, this, ui->separatorSpace->geometry(), QFrame::VLine, QStyle::State_Sunken, 1, 0);
+    drawLine(painter, this, ui->bottomSpace->geometry(), QFrame::HLine, QStyle::State_None, 0, 2);
 }
 
 void TokensWidget::mouseDoubleClickEvent(QMouseEvent* event)

@@ -11,6 +11,7 @@ namespace Ui {
 class TokensWidget;
 }
 class LineToolsWidget;
+class QLabel;
 class QLayoutItem;
 namespace token_controls {
 class Indexed;
@@ -63,10 +64,13 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void showLabels();
+    void addTypeLabel();
+    // "IF", "THEN" or "ELSE", as the row's type label shows it.
+    QString typeText() const;
     void addLineTools();
     void addTokenWidgets();
     // The token edited by the parameter editor with this index.
@@ -75,6 +79,7 @@ private:
     token_controls::TokenEditorNum* numEditor() const;
 
     std::unique_ptr<Ui::TokensWidget> ui;
+    QLabel* typeLabel;
     LineToolsWidget* lineTools;
     arcanum::Script::Tokens tokens;
     int lineIndex;

@@ -10,11 +10,15 @@
 #include "WheelGuard.h"
 #include "WidgetHelpers.h"
 
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 using arcanum::Script;
 using namespace testsupport;
@@ -82,6 +86,8 @@ private slots:
     void rowKeepsUntouchedClampedValue();
     void rowObjectOutsideTheTypes();
     void rowLineNumberToken();
+    void rowEditorsPaintAsPlainWidgets();
+    void rowLinesPaintAsFrames();
 };
 
 void TestScriptParts::flowLayoutPlacement_data()
@@ -307,6 +313,78 @@ void TestScriptParts::rowLineNumberToken()
     Script::unloadTokens(row.getTokens(), statement);
     QCOMPARE(statement.paramValues[0], 11);
     QCOMPARE(statement.paramValues[1], 0);
+}
+
+// The row's editors share what the style paints for them; each must still
+// look exactly as the toolkit's own widget of its kind, palette, font, size
+// and state, in an editable and a read-only row alike, whichever was painted
+// first.
+void TestScriptParts::rowEditorsPaintAsPlainWidgets()
+{
+    TokensWidget row;
+    row.setTokens(tokensOf("(num) kills (obj)", { 7, 3 }), 0, Script::LINE_DO, 1);
+    row.resize(600, 40);
+    row.layout()->activate();
+    auto* number = editorsIn<token_controls::TokenEditorNum>(&row).value(0);
+    auto* object = editorsIn<token_controls::TokenEditorObj>(&row).value(0);
+    QVERIFY(number && object);
+
+    const auto same = [](QWidget* editor, QWidget* plain) {
+        const QImage shown = editor->grab().toImage(); // lays the row out first
+        plain->setFont(editor->font());
+        plain->setPalette(editor->palette());
+        plain->resize(editor->size());
+        return shown == plain->grab().toImage();
+    };
+    for (const bool enabled : { true, false, true }) {
+        row.setEnabled(enabled);
+        // In a parent of its own, as the editors are, with the row's state.
+        QWidget host;
+        host.setPalette(row.palette());
+        host.setEnabled(enabled);
+        QSpinBox spin(&host);
+        spin.setRange(number->valueSpin->minimum(), number->valueSpin->maximum());
+        spin.setValue(number->valueSpin->value());
+        QToolButton button(&host);
+        button.setText(number->typeButton->text());
+        QComboBox combo(&host);
+        combo.setModel(object->model());
+        combo.setCurrentIndex(object->currentIndex());
+        QVERIFY2(same(number->valueSpin, &spin), enabled ? "editable" : "read-only");
+        QVERIFY2(same(number->typeButton, &button), enabled ? "editable" : "read-only");
+        QVERIFY2(same(object, &combo), enabled ? "editable" : "read-only");
+    }
+}
+
+// The separator after the line number and the line under the row look as a
+// sunken vertical and a plain horizontal frame line in their places would.
+void TestScriptParts::rowLinesPaintAsFrames()
+{
+    TokensWidget row;
+    row.setTokens(tokensOf("do nothing", {}), 12, Script::LINE_DO, 20);
+    row.resize(400, 40);
+    row.layout()->activate();
+    const QImage shown = row.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto image
+        = [](QWidget& line) { return line.grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QRect number = row.findChild<QLabel*>("labelLine")->geometry();
+    const QRect separator(number.right() + 1, 0, 9, row.height() - 2);
+    const QRect bottom(0, row.height() - 2, row.width(), 2);
+
+    QWidget host;
+    host.setPalette(row.palette());
+    QFrame vertical(&host);
+    vertical.setFrameShape(QFrame::VLine);
+    vertical.setFrameShadow(QFrame::Sunken);
+    vertical.resize(separator.size());
+    QFrame horizontal(&host);
+    horizontal.setFrameShape(QFrame::HLine);
+    horizontal.setFrameShadow(QFrame::Plain);
+    horizontal.setLineWidth(0);
+    horizontal.setMidLineWidth(2);
+    horizontal.resize(bottom.size());
+    QCOMPARE(shown.copy(separator), image(vertical));
+    QCOMPARE(shown.copy(bottom), image(horizontal));
 }
 
 QTEST_MAIN(TestScriptParts)

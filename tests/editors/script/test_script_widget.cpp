@@ -149,8 +149,10 @@ void TestScriptWidget::loadShowsRows()
     for (int i = 0; i < shown.size(); ++i) {
         QCOMPARE(shown[i]->getlineType(), types[i]);
         QVERIFY(!shown[i]->isEnabled()); // read-only at start
-        for (const char* name : { "labelIf", "labelThen", "labelElse" })
-            QCOMPARE(!shown[i]->findChild<QLabel*>(name)->isHidden(), visibleLabel[i] == name);
+        for (const char* name : { "labelIf", "labelThen", "labelElse" }) {
+            const QLabel* label = shown[i]->findChild<QLabel*>(name);
+            QCOMPARE(label && !label->isHidden(), visibleLabel[i] == name);
+        }
         QCOMPARE(
             shown[i]->getLineTools() != nullptr, types[i] == Script::LINE_DO || types[i] == Script::LINE_IF);
     }
