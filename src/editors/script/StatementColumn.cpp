@@ -122,7 +122,11 @@ void StatementColumn::rebuild(bool readOnlyRows)
 
 void StatementColumn::clear()
 {
+    // Every widget of a row, deleted while shown, would mark its own place
+    // for repainting: with the column's updates off, only the column is.
+    column->setUpdatesEnabled(false);
     dropRows(0, places.size(), nullptr);
+    column->setUpdatesEnabled(true);
     places.clear();
     tops.clear();
     delete filler;

@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <list>
 #include <typeinfo>
 
 namespace token_controls {
@@ -21,12 +22,35 @@ const QFont& buttonFont()
 QSize sharedHint(
     const QWidget* widget, const QString& content, bool minimum, const std::function<QSize()>& measure)
 {
-    static QHash<QString, QSize> hints;
-    const QString key = QLatin1String(typeid(*widget).name()) + QLatin1Char('|') + widget->style()->name()
-        + QLatin1Char('|') + widget->font().key() + (minimum ? "|min|" : "|") + content;
-    auto hint = hints.constFind(key);
-    if (hint == hints.constEnd())
-        hint = hints.insert(key, measure());
+    // The hints of one class of widget in one style and font, by content.
+    // Found by comparing what they depend on rather than by a key built of
+    // it: writing out the font for each look-up cost more than the look-up.
+    struct Kind {
+        const std::type_info* type;
+        QString style;
+        QFont font;
+        bool minimum;
+        QHash<QString, QSize> hints;
+    };
+    // A few classes in the fonts and styles the editor had.
+    static std::list<Kind> kinds;
+    static const bool freedWithApplication = [] {
+        // A font may hold the toolkit's font engines.
+        qAddPostRoutine([] { kinds.clear(); });
+        return true;
+    }();
+    Q_UNUSED(freedWithApplication);
+    const std::type_info& type = typeid(*widget);
+    const QString style = widget->style()->name();
+    auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& known) {
+        return *known.type == type && known.minimum == minimum && known.style == style
+            && known.font == widget->font();
+    });
+    if (kind == kinds.end())
+        kind = kinds.insert(kinds.end(), Kind { &type, style, widget->font(), minimum, {} });
+    auto hint = kind->hints.constFind(content);
+    if (hint == kind->hints.constEnd())
+        hint = kind->hints.insert(content, measure());
     return *hint;
 }
 
@@ -55,20 +79,31 @@ QPalette sharedPalette(const QPalette& palette)
     return shared;
 }
 
-TextPiece::TextPiece(const QString& text, QWidget* parent)
+SharedHintLabel::SharedHintLabel(QWidget* parent, const QString& text)
     : QLabel(text, parent)
 {
+}
+
+QSize SharedHintLabel::sizeHint() const
+{
+    return sharedHint(this, content(), false, [this] { return QLabel::sizeHint(); });
+}
+
+QSize SharedHintLabel::minimumSizeHint() const
+{
+    return sharedHint(this, content(), true, [this] { return QLabel::minimumSizeHint(); });
+}
+
+// The labels of the rows set no margin, indent, frame or word wrap.
+QString SharedHintLabel::content() const
+{
+    return QString::number(int(alignment())) + QLatin1Char('|') + text();
+}
+
+TextPiece::TextPiece(const QString& text, QWidget* parent)
+    : SharedHintLabel(parent, text)
+{
     setAlignment(Qt::AlignVCenter);
-}
-
-QSize TextPiece::sizeHint() const
-{
-    return sharedHint(this, text(), false, [this] { return QLabel::sizeHint(); });
-}
-
-QSize TextPiece::minimumSizeHint() const
-{
-    return sharedHint(this, text(), true, [this] { return QLabel::minimumSizeHint(); });
 }
 
 } // namespace token_controls

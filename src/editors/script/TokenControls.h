@@ -37,13 +37,24 @@ QSize sharedHint(
 // reuse what the first of them painted instead of painting it anew.
 QPalette sharedPalette(const QPalette& palette);
 
-// A piece of a statement's text.
-class TextPiece : public QLabel {
+// A label measured once for all labels of its class, font, style, alignment
+// and text: every row shows a line number, most an IF, THEN or ELSE, and
+// laying out each one's text anew cost more than making it.
+class SharedHintLabel : public QLabel {
 public:
-    TextPiece(const QString& text, QWidget* parent);
+    explicit SharedHintLabel(QWidget* parent, const QString& text = QString());
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+private:
+    QString content() const;
+};
+
+// A piece of a statement's text.
+class TextPiece : public SharedHintLabel {
+public:
+    TextPiece(const QString& text, QWidget* parent);
 };
 
 } // namespace token_controls

@@ -112,7 +112,7 @@ void TokensWidget::addTypeLabel()
 {
     if (lineType == Script::LINE_DO)
         return;
-    typeLabel = new QLabel(typeText(), this);
+    typeLabel = new token_controls::SharedHintLabel(this, typeText());
     typeLabel->setObjectName(lineType == Script::LINE_IF ? QStringLiteral("labelIf")
             : lineType == Script::LINE_THEN              ? QStringLiteral("labelThen")
                                                          : QStringLiteral("labelElse"));
