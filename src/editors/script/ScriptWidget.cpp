@@ -227,5 +227,5 @@ void ScriptWidget::changeEvent(QEvent* event)
         ui->retranslateUi(this);
     // The rows' sizes were measured in the font and style they had.
     if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && column)
-        column->restyle(ui->scrollAreaWidgetContents->font());
+        column->restyle();
 }

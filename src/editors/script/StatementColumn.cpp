@@ -29,7 +29,6 @@ StatementColumn::StatementColumn(QScrollArea* area, const Script& script)
     , viewport(area->viewport())
     , column(area->widget())
     , script(script)
-    , measurer(std::make_unique<RowMeasure>(area->widget()->font()))
     , filler(nullptr)
     , plannedWidth(-1)
     , readOnly(true)
@@ -66,6 +65,10 @@ void StatementColumn::addPlaces(int line)
 
 void StatementColumn::measure(Place& place)
 {
+    // Made for the first script rather than with the tab, so that starting
+    // the editor does not wait for its hidden rows.
+    if (!measurer)
+        measurer = std::make_unique<RowMeasure>(column->font());
     place.size = measurer->measure(
         *script.getStatement(place.line, place.type), place.type, place.line, plannedWidth);
 }
@@ -196,9 +199,9 @@ void StatementColumn::lineAppended()
     layOut();
 }
 
-void StatementColumn::restyle(const QFont& font)
+void StatementColumn::restyle()
 {
-    measurer = std::make_unique<RowMeasure>(font);
+    measurer.reset();
     plannedWidth = -1;
     if (!places.empty())
         layOut();

@@ -41,8 +41,8 @@ public:
     void lineRemoved(int line, TokensWidget* asking);
     // A line added after the last.
     void lineAppended();
-    // The editor's font or style changed: every row is measured again.
-    void restyle(const QFont& font);
+    // The column's font or style changed: every row is measured again.
+    void restyle();
 
 signals:
     // A row made as it came near the view, to be connected.
