@@ -80,22 +80,12 @@ QPalette sharedPalette(const QPalette& palette)
 }
 
 SharedHintLabel::SharedHintLabel(QWidget* parent, const QString& text)
-    : QLabel(text, parent)
+    : SharedHints<QLabel>(text, parent)
 {
-}
-
-QSize SharedHintLabel::sizeHint() const
-{
-    return sharedHint(this, content(), false, [this] { return QLabel::sizeHint(); });
-}
-
-QSize SharedHintLabel::minimumSizeHint() const
-{
-    return sharedHint(this, content(), true, [this] { return QLabel::minimumSizeHint(); });
 }
 
 // The labels of the rows set no margin, indent, frame or word wrap.
-QString SharedHintLabel::content() const
+QString SharedHintLabel::hintContent() const
 {
     return QString::number(int(alignment())) + QLatin1Char('|') + text();
 }

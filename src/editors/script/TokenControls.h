@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QLabel>
+#include <QPalette>
 
 #include <functional>
 
 class QFont;
-class QPalette;
 
 // The parameter editors of a statement row.
 namespace token_controls {
@@ -37,18 +37,49 @@ QSize sharedHint(
 // reuse what the first of them painted instead of painting it anew.
 QPalette sharedPalette(const QPalette& palette);
 
+// A toolkit control whose size hints are worked out once for all controls of
+// its class, style and font that show the same content (see sharedHint).
+template <class Control> class SharedHints : public Control {
+public:
+    using Control::Control;
+
+    QSize sizeHint() const override
+    {
+        return sharedHint(this, hintContent(), false, [this] { return Control::sizeHint(); });
+    }
+    QSize minimumSizeHint() const override
+    {
+        return sharedHint(this, hintContent(), true, [this] { return Control::minimumSizeHint(); });
+    }
+
+protected:
+    // What the control's size depends on beyond its class, style and font.
+    virtual QString hintContent() const = 0;
+};
+
+// The same, painted with the palette every editor of its kind shares (see
+// sharedPalette).
+template <class Control, class StyleOption> class SharedLook : public SharedHints<Control> {
+public:
+    using SharedHints<Control>::SharedHints;
+
+protected:
+    void initStyleOption(StyleOption* option) const override
+    {
+        Control::initStyleOption(option);
+        option->palette = sharedPalette(option->palette);
+    }
+};
+
 // A label measured once for all labels of its class, font, style, alignment
 // and text: every row shows a line number, most an IF, THEN or ELSE, and
 // laying out each one's text anew cost more than making it.
-class SharedHintLabel : public QLabel {
+class SharedHintLabel : public SharedHints<QLabel> {
 public:
     explicit SharedHintLabel(QWidget* parent, const QString& text = QString());
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-private:
-    QString content() const;
+protected:
+    QString hintContent() const override;
 };
 
 // A piece of a statement's text.

@@ -14,54 +14,21 @@ namespace {
 constexpr int VALUE_LIMIT = 2000000;
 
 // Every value editor has the same range and every type button one of a few
-// texts, so their size hints are shared.
-class TypeButton : public QToolButton {
+// texts, so their size hints and what the style paints of them are shared.
+class TypeButton : public SharedLook<QToolButton, QStyleOptionToolButton> {
 public:
-    explicit TypeButton(QWidget* parent)
-        : QToolButton(parent)
-    {
-    }
-    QSize sizeHint() const override
-    {
-        return sharedHint(this, text(), false, [this] { return QToolButton::sizeHint(); });
-    }
-    QSize minimumSizeHint() const override
-    {
-        return sharedHint(this, text(), true, [this] { return QToolButton::minimumSizeHint(); });
-    }
+    using SharedLook::SharedLook;
 
 protected:
-    void initStyleOption(QStyleOptionToolButton* option) const override
-    {
-        QToolButton::initStyleOption(option);
-        option->palette = sharedPalette(option->palette);
-    }
+    QString hintContent() const override { return text(); }
 };
 
-class ValueSpin : public QSpinBox {
+class ValueSpin : public SharedLook<QSpinBox, QStyleOptionSpinBox> {
 public:
-    explicit ValueSpin(QWidget* parent)
-        : QSpinBox(parent)
-    {
-    }
-    QSize sizeHint() const override
-    {
-        return sharedHint(this, range(), false, [this] { return QSpinBox::sizeHint(); });
-    }
-    QSize minimumSizeHint() const override
-    {
-        return sharedHint(this, range(), true, [this] { return QSpinBox::minimumSizeHint(); });
-    }
+    using SharedLook::SharedLook;
 
 protected:
-    void initStyleOption(QStyleOptionSpinBox* option) const override
-    {
-        QSpinBox::initStyleOption(option);
-        option->palette = sharedPalette(option->palette);
-    }
-
-private:
-    QString range() const
+    QString hintContent() const override
     {
         return QString::number(minimum()) + QLatin1Char(',') + QString::number(maximum());
     }
