@@ -162,13 +162,18 @@ QByteArray replacedFile(const QString& path)
     return QFile::encodeName(QFileInfo(path).symLinkTarget());
 }
 
+QByteArray parentFolder(const QByteArray& file)
+{
+    const qsizetype slash = file.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : file.left(qMax<qsizetype>(slash, 1));
+}
+
 // A temporary name beside target, short enough for the folder however long
 // target's own name is, and never cut inside a character.
 QByteArray temporaryTemplate(const QByteArray& target)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(qMax<qsizetype>(slash, 1));
-    QByteArray name = target.mid(slash + 1);
+    const QByteArray folder = parentFolder(target);
+    QByteArray name = target.mid(target.lastIndexOf('/') + 1);
     const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
     const qsizetype room = (longest > 0 ? longest : NAME_MAX) - qsizetype(sizeof(".XXXXXX") - 1);
     if (name.size() > room) {
@@ -204,8 +209,7 @@ void keepOwnerAndMode(int fd, const struct stat* old)
 // Makes the rename itself survive a crash.
 void syncFolder(const QByteArray& target)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(qMax<qsizetype>(slash, 1));
+    const QByteArray folder = parentFolder(target);
     const Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd >= 0)
         ::fsync(dir.fd);
@@ -237,12 +241,18 @@ Replacement writeInPlace(const QByteArray& target, const QByteArray& bytes)
     return result;
 }
 
-// The folder's refusal of a new file, told apart from other failures: only
-// there may the user choose to write in place.
+// Only a folder's refusal of a new file, over a file that may itself be
+// written, leaves the user the choice to write in place.
+bool onlyInPlace(int folderError, const QByteArray& target, bool targetExists)
+{
+    const bool folderRefuses = folderError == EACCES || folderError == EPERM || folderError == EROFS;
+    return folderRefuses && targetExists && ::access(target.constData(), W_OK) == 0;
+}
+
+// The folder's refusal of a new file, told apart from other failures.
 Replacement refusedByFolder(int error, const QByteArray& target, const struct stat* old)
 {
-    const bool folderRefuses = error == EACCES || error == EPERM || error == EROFS;
-    if (!folderRefuses || !old || ::access(target.constData(), W_OK) != 0)
+    if (!onlyInPlace(error, target, old))
         return failed(systemError(error));
     Replacement result;
     result.status = SaveStatus::FolderTakesNoNewFiles;
@@ -300,6 +310,24 @@ QString folderOf(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absolutePath());
 }
 
+// True when stamp describes the file at path and another program changed it
+// since; a stamp of another file, or of none, holds nothing back.
+bool changedSinceStamped(const QString& path, const FileStamp& stamp)
+{
+    return !stamp.path.isEmpty() && samePath(stamp.path, path) && !unchangedOnDisk(stamp);
+}
+
+// Whether the folder holding target would refuse the new file a save
+// creates, found without creating one.
+bool folderRefusesNewFiles(const QByteArray& target)
+{
+    const QByteArray folder = parentFolder(target);
+    if (::access(folder.constData(), W_OK | X_OK) == 0)
+        return false;
+    struct stat status { };
+    return onlyInPlace(errno, target, ::stat(target.constData(), &status) == 0 && S_ISREG(status.st_mode));
+}
+
 SaveStatus save(
     const QString& path, const QByteArray& bytes, FileStamp* stamp, SaveConsent consent, Diagnostic* problem)
 {
@@ -312,7 +340,7 @@ SaveStatus save(
             QStringLiteral("Cannot save %1: the name holds characters that cannot be written in a file name")
                 .arg(path));
     const bool ownFile = stamp && (stamp->path.isEmpty() || samePath(stamp->path, path));
-    if (ownFile && !stamp->path.isEmpty() && !consent.overwriteChanged && !unchangedOnDisk(*stamp))
+    if (ownFile && !consent.overwriteChanged && changedSinceStamped(path, *stamp))
         return report(SaveStatus::ChangedOnDisk,
             QStringLiteral("Cannot save %1: it changed on disk since it was opened").arg(path));
 
@@ -368,6 +396,17 @@ bool readWholeFile(
     if (result == ReadResult::TooLarge)
         return tooLarge(maxSize + 1);
     return fail(problem, path, QStringLiteral("Cannot read %1: %2").arg(path, reason));
+}
+
+SaveStatus questionBeforeSaving(const QString& path, const FileStamp& stamp)
+{
+    if (!writableName(path))
+        return SaveStatus::Saved;
+    if (changedSinceStamped(path, stamp))
+        return SaveStatus::ChangedOnDisk;
+    if (folderRefusesNewFiles(replacedFile(path)))
+        return SaveStatus::FolderTakesNoNewFiles;
+    return SaveStatus::Saved;
 }
 
 SaveStatus saveGameFile(

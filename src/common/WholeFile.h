@@ -78,6 +78,12 @@ struct SaveConsent {
 SaveStatus saveGameFile(const QString& path, const QByteArray& bytes, FileStamp& stamp,
     SaveConsent consent = {}, Diagnostic* problem = nullptr);
 
+// The question a saveGameFile of path would stop at, found without writing
+// anything: ChangedOnDisk, FolderTakesNoNewFiles, or Saved when it would ask
+// none. An editor asks it in place of a more general question of its own, so
+// that one save asks the user once.
+SaveStatus questionBeforeSaving(const QString& path, const FileStamp& stamp);
+
 // Writes a file the user asked for once, such as an exported image, the same
 // safe way, but without a stamp to check and never in place: a folder that
 // takes no new file is a failure. Its callers put the line among texts of

@@ -319,6 +319,8 @@ void TestWholeFile::changeOnDiskHoldsTheSaveBack()
     if (restoreTime)
         QVERIFY(::restoreTime(path, before));
 
+    // Told before the save as by it, with nothing written.
+    QCOMPARE(questionBeforeSaving(path, stamp), SaveStatus::ChangedOnDisk);
     Diagnostic problem;
     QCOMPARE(saveGameFile(path, "mine", stamp, {}, &problem), SaveStatus::ChangedOnDisk);
     QCOMPARE(problem.path, path);
@@ -339,7 +341,9 @@ void TestWholeFile::ownSavesAndVanishedFilesNeedNoQuestion()
     FileStamp stamp;
     QByteArray bytes;
     QVERIFY(readWholeFile(path, 100, bytes, nullptr, &stamp));
+    QCOMPARE(questionBeforeSaving(path, stamp), SaveStatus::Saved);
     QCOMPARE(saveGameFile(path, "first save", stamp), SaveStatus::Saved);
+    QCOMPARE(questionBeforeSaving(path, stamp), SaveStatus::Saved);
     QCOMPARE(saveGameFile(path, "second save", stamp), SaveStatus::Saved);
 
     // A copy saved elsewhere leaves the stamp on the model's own file.
@@ -366,6 +370,7 @@ void TestWholeFile::readOnlyFolderWritesInPlaceOnlyWithConsent()
     FileStamp stamp;
     QByteArray bytes;
     QVERIFY(readWholeFile(folder.filePath(), 100, bytes, nullptr, &stamp));
+    QCOMPARE(questionBeforeSaving(folder.filePath(), stamp), SaveStatus::FolderTakesNoNewFiles);
     Diagnostic problem;
     QCOMPARE(saveGameFile(folder.filePath(), "new", stamp, {}, &problem), SaveStatus::FolderTakesNoNewFiles);
     QCOMPARE(problem.path, folder.filePath());

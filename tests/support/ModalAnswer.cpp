@@ -75,11 +75,15 @@ void answerFileDialog(const QString& path, ChooserStart* start)
             chooser->reject();
             return;
         }
-        // done() rather than accept(): accept() would ask its own overwrite
-        // question, which the code under test never sees on a real desktop
-        // either when the native chooser answers it.
+        // A save chooser is accepted as the user's click on its button
+        // does, so that one which asks itself before replacing a file shows
+        // the test that question. An open chooser takes the path as it
+        // stands, as for a file that went away while it was open.
         chooser->selectFile(path);
-        static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
+        if (chooser->acceptMode() == QFileDialog::AcceptSave)
+            static_cast<QDialog*>(chooser)->accept();
+        else
+            static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
     });
 }
 
@@ -97,7 +101,7 @@ void answerColorDialog(const QColor& colour)
             return;
         }
         chooser->setCurrentColor(colour);
-        chooser->accept();
+        static_cast<QDialog*>(chooser)->accept();
     });
 }
 

@@ -71,22 +71,16 @@ void ArtWidget::updateControls()
 
 void ArtWidget::on_buttonSave_clicked()
 {
-    const QString path = chooseSavePath(this, tr("Save"), loadedFile,
-        tr("Arcanum Art files (*.art);;All files (*.*)"), QStringLiteral("art"));
-    if (path.isEmpty())
-        return;
-    arcanum::Diagnostic problem;
-    const arcanum::SaveStatus status = saveAsking(
-        path, [&](arcanum::SaveConsent consent) { return artfile.save(path, consent, &problem); });
-    if (status == arcanum::SaveStatus::Saved) {
+    const SaveAsChoice choice { tr("Save"), loadedFile, tr("Arcanum Art files (*.art);;All files (*.*)"),
+        QStringLiteral("art") };
+    // A failed save keeps the edits, still marked as not saved.
+    const QString path
+        = saveAsAsking(this, choice, artfile.fileStamp(), { tr("Save"), tr("Cannot save the sprite to %1.") },
+            [&](const QString& target, arcanum::SaveConsent consent, arcanum::Diagnostic* problem) {
+                return artfile.save(target, consent, problem);
+            });
+    if (!path.isEmpty())
         setModified(false);
-        return;
-    }
-    // The edits stay, still marked as not saved; a question answered No
-    // needs no word.
-    if (status == arcanum::SaveStatus::Failed)
-        QMessageBox::warning(
-            this, tr("Save"), tr("Cannot save the sprite to %1.\n%2").arg(path, problem.line));
 }
 
 void ArtWidget::selectionChanged(uint paletteIndex, uint imageIndex, uint frameIndex)

@@ -153,18 +153,12 @@ void DialogEditPalette::on_buttonPaste_clicked()
 
 void DialogEditPalette::on_buttonSave_clicked()
 {
-    const QString path = chooseSavePath(
-        this, tr("Save Palette"), paletteFile.fileName(), paletteFilter(), QStringLiteral("vxp"));
-    if (path.isEmpty())
-        return;
-    // The user would otherwise take a failed save for a saved palette; a
-    // question answered No needs no word.
-    arcanum::Diagnostic problem;
-    const arcanum::SaveStatus status = saveAsking(path,
-        [&](arcanum::SaveConsent consent) { return paletteFile.save(path, palette, consent, &problem); });
-    if (status == arcanum::SaveStatus::Failed)
-        QMessageBox::warning(
-            this, tr("Save Palette"), tr("Cannot save the palette to %1.\n%2").arg(path, problem.line));
+    // The user would otherwise take a failed save for a saved palette.
+    saveAsAsking(this, { tr("Save Palette"), paletteFile.fileName(), paletteFilter(), QStringLiteral("vxp") },
+        paletteFile.fileStamp(), { tr("Save Palette"), tr("Cannot save the palette to %1.") },
+        [&](const QString& path, arcanum::SaveConsent consent, arcanum::Diagnostic* problem) {
+            return paletteFile.save(path, palette, consent, problem);
+        });
 }
 
 void DialogEditPalette::on_buttonLoad_clicked()

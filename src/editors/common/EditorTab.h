@@ -5,7 +5,8 @@
 
 // What the main window needs of every editor tab beside the entry point that
 // opens a file: whether it holds edits no save has written, a signal when
-// that flips, and what it has to say about the file it shows.
+// that flips, what it has to say about the file it shows, and which file
+// that is when the tab itself changed it.
 class EditorTab : public QWidget {
     Q_OBJECT
 
@@ -20,6 +21,9 @@ public:
 signals:
     void modifiedChanged(bool modified);
     void notice(const QString& text);
+    // The tab now holds the file at path in place of the one it was handed,
+    // as after a Save As that reopens the copy.
+    void heldFileChanged(const QString& path);
 
 protected:
     // Each tab calls this from the one place its modified state changes;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace {
 
@@ -29,34 +30,94 @@ bool mayWriteInPlace(const QString& path)
             .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName()));
 }
 
-} // namespace
-
-arcanum::SaveStatus saveAsking(
-    const QString& path, const std::function<arcanum::SaveStatus(arcanum::SaveConsent)>& save)
+// Asks the question a save stopped at, or would stop at; the consent given
+// is added to consent. False when the user said No.
+bool consentTo(arcanum::SaveStatus question, const QString& path, arcanum::SaveConsent& consent)
 {
-    arcanum::SaveConsent consent;
-    for (;;) {
-        const arcanum::SaveStatus status = save(consent);
-        if (status == arcanum::SaveStatus::ChangedOnDisk && !consent.overwriteChanged
-            && mayOverwriteChanged(path))
-            consent.overwriteChanged = true;
-        else if (status == arcanum::SaveStatus::FolderTakesNoNewFiles && !consent.writeInPlace
-            && mayWriteInPlace(path))
-            consent.writeInPlace = true;
-        else
-            return status;
+    switch (question) {
+    case arcanum::SaveStatus::ChangedOnDisk:
+        return consent.overwriteChanged = mayOverwriteChanged(path);
+    case arcanum::SaveStatus::FolderTakesNoNewFiles:
+        return consent.writeInPlace = mayWriteInPlace(path);
+    default:
+        return true;
     }
 }
 
-QString chooseSavePath(QWidget* parent, const QString& caption, const QString& openFile,
-    const QString& filter, const QString& extension)
+bool asked(arcanum::SaveStatus status, const arcanum::SaveConsent& consent)
 {
-    QFileDialog dialog(parent, caption, openFile.isEmpty() ? QDir::currentPath() : openFile, filter);
+    return (status == arcanum::SaveStatus::ChangedOnDisk && consent.overwriteChanged)
+        || (status == arcanum::SaveStatus::FolderTakesNoNewFiles && consent.writeInPlace);
+}
+
+// Asked as Qt's own chooser asks it, which is told not to.
+SaveQuestion replaceQuestion(const QString& caption, const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return {};
+    return { caption, tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()) };
+}
+
+} // namespace
+
+bool saveAsking(QWidget* parent, const QString& path, const arcanum::FileStamp& stamp,
+    const SaveQuestion& question, const SaveFailure& failure, const SaveFunction& save)
+{
+    arcanum::SaveConsent consent;
+    const arcanum::SaveStatus expected = arcanum::questionBeforeSaving(path, stamp);
+    if (expected != arcanum::SaveStatus::Saved) {
+        if (!consentTo(expected, path, consent))
+            return false;
+    } else if (!question.text.isEmpty() && !yesNoDlg(question.title, question.text)) {
+        return false;
+    }
+    arcanum::Diagnostic problem;
+    for (;;) {
+        const arcanum::SaveStatus status = save(consent, &problem);
+        if (status == arcanum::SaveStatus::Saved)
+            return true;
+        if (status == arcanum::SaveStatus::Failed || asked(status, consent))
+            break;
+        // The file on disk changed between the question and the save.
+        if (!consentTo(status, path, consent))
+            return false;
+    }
+    const QString heading
+        = failure.heading.contains(QLatin1String("%1")) ? failure.heading.arg(path) : failure.heading;
+    QMessageBox::warning(parent, failure.title, heading + QLatin1Char('\n') + problem.line);
+    return false;
+}
+
+SaveQuestion overwriteQuestion()
+{
+    // Fixed texts, as the game's modders know them.
+    return { QStringLiteral("Save"), QStringLiteral("Overwrite file?") };
+}
+
+QString chooseSavePath(QWidget* parent, const SaveAsChoice& choice)
+{
+    QFileDialog dialog(parent, choice.caption,
+        choice.openFile.isEmpty() ? QDir::currentPath() : choice.openFile, choice.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(extension);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(choice.extension);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString chosen = dialog.selectedFiles().constFirst();
     // A chooser of the desktop's own may give the name back as typed.
-    return QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1Char('.') + extension : chosen;
+    return QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1Char('.') + choice.extension : chosen;
+}
+
+QString saveAsAsking(QWidget* parent, const SaveAsChoice& choice, const arcanum::FileStamp& stamp,
+    const SaveFailure& failure, const SaveToFunction& save)
+{
+    const QString path = chooseSavePath(parent, choice);
+    if (path.isEmpty())
+        return QString();
+    const bool saved = saveAsking(parent, path, stamp, replaceQuestion(choice.caption, path), failure,
+        [&](arcanum::SaveConsent consent, arcanum::Diagnostic* problem) {
+            return save(path, consent, problem);
+        });
+    return saved ? path : QString();
 }

@@ -254,36 +254,27 @@ void DialogueEditWidget::rebuildNPCList()
 
 void DialogueEditWidget::on_buttonSaveAs_clicked()
 {
-    const QString openPath = dlgfile && dlgfile->file ? dlgfile->file->fileName() : QString();
-    const QString name = chooseSavePath(this, tr("Save file"), openPath, fileFilter(), QStringLiteral("dlg"));
-    if (name.isEmpty())
-        return;
-    // Read back what was written; a failed save keeps the edits on screen.
-    // Whatever the file holds that could not be read was told when it was
-    // opened.
-    if (saveFile(name))
-        openFile(name, false);
-}
-
-bool DialogueEditWidget::saveFile(const QString& path)
-{
     if (!dlgfile)
-        return false;
+        return;
     // Every edit on screen goes into the file, as a click in a tree puts it.
     saveLineEditChangesToMem();
-    QFile target(path);
-    arcanum::Diagnostic problem;
-    const arcanum::SaveStatus status = saveAsking(
-        path, [&](arcanum::SaveConsent consent) { return dlgfile->save(&target, consent, &problem); });
-    if (status == arcanum::SaveStatus::Failed)
-        QMessageBox::warning(this, tr("Error saving file"),
-            tr("Could not save %1.\n%2").arg(path, problem.line), QMessageBox::Ok);
-    // A question answered No wrote nothing and keeps the edits.
-    if (status != arcanum::SaveStatus::Saved)
-        return false;
+    const QString openPath = dlgfile->file ? dlgfile->file->fileName() : QString();
+    const SaveAsChoice choice { tr("Save file"), openPath, fileFilter(), QStringLiteral("dlg") };
+    const QString path = saveAsAsking(this, choice, dlgfile->fileStamp(),
+        { tr("Error saving file"), tr("Could not save %1.") },
+        [&](const QString& target, arcanum::SaveConsent consent, arcanum::Diagnostic* problem) {
+            QFile file(target);
+            return dlgfile->save(&file, consent, problem);
+        });
+    // A failed save keeps the edits on screen.
+    if (path.isEmpty())
+        return;
     linesChanged = false;
     setModified(false);
-    return true;
+    // Read back what was written. Whatever the file holds that could not be
+    // read was told when it was opened.
+    openFile(path, false);
+    emit heldFileChanged(path);
 }
 
 void DialogueEditWidget::on_treeNPC_itemClicked(QTreeWidgetItem*, int)

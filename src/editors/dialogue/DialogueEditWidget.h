@@ -33,11 +33,6 @@ public:
     // written; first: line 42: ...". The tab is modified while changes are
     // not on disk, in the file's lists or in a line editor.
     void loadFile(const QString& path);
-    // Puts the line being edited into the file and writes the file, asking
-    // first when the open file changed on disk or can only be overwritten in
-    // place; a save that failed is reported in a message box and keeps every
-    // edit, as does a question answered No.
-    bool saveFile(const QString& path);
     void fillTrees();
     void rebuildContents();
     // Puts the shown editor's working copy into the file in place of its line.

@@ -368,24 +368,31 @@ void MesWidget::on_saveButton_clicked()
 {
     if (refusedBeforeAsking())
         return;
-    const auto answer = QMessageBox::question(nullptr, QStringLiteral("Save"),
-        QStringLiteral("Overwrite file?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        saveFile(mesfile->getFilename());
+    const QString path = mesfile->getFilename();
+    if (saveAsking(this, path, mesfile->fileStamp(), overwriteQuestion(), saveFailure(),
+            [&](arcanum::SaveConsent consent, arcanum::Diagnostic* problem) {
+                return mesfile->save(path, codec, consent, problem);
+            }))
+        keepAsSaved();
 }
 
 void MesWidget::on_saveAsButton_clicked()
 {
     if (refusedBeforeAsking())
         return;
-    const QString path = chooseSavePath(this, tr("Save file"), mesfile->getFilename(),
+    const SaveAsChoice choice { tr("Save file"), mesfile->getFilename(),
         tr("Arcanum Mes files (*.mes);;Arcanum Dialogue files (*.dlg);;All files (*.*)"),
-        showsDialogueFile() ? QStringLiteral("dlg") : QStringLiteral("mes"));
+        showsDialogueFile() ? QStringLiteral("dlg") : QStringLiteral("mes") };
+    const QString path = saveAsAsking(this, choice, mesfile->fileStamp(), saveFailure(),
+        [&](const QString& target, arcanum::SaveConsent consent, arcanum::Diagnostic* problem) {
+            return mesfile->save(target, codec, consent, problem);
+        });
+    // Reopening after a failed save would throw the unsaved edits away.
     if (path.isEmpty())
         return;
-    // Reopening after a failed save would throw the unsaved edits away.
-    if (saveFile(path))
-        openFile(path, false);
+    keepAsSaved();
+    openFile(path, false);
+    emit heldFileChanged(path);
 }
 
 bool MesWidget::refusedBeforeAsking()
@@ -399,23 +406,16 @@ bool MesWidget::refusedBeforeAsking()
     return true;
 }
 
-bool MesWidget::saveFile(const QString& path)
+SaveFailure MesWidget::saveFailure() const
 {
-    arcanum::Diagnostic problem;
-    const arcanum::SaveStatus status = saveAsking(
-        path, [&](arcanum::SaveConsent consent) { return mesfile->save(path, codec, consent, &problem); });
-    if (status == arcanum::SaveStatus::Saved) {
-        editedCells.clear();
-        savedCommentary = mesfile->commentary;
-        setModifiedState(false);
-        return true;
-    }
-    // After a question answered No nothing was written, and nothing more is
-    // said.
-    if (status == arcanum::SaveStatus::Failed)
-        QMessageBox::warning(
-            this, tr("Error saving file"), tr("Could not save file to %1:\n%2").arg(path, problem.line));
-    return false;
+    return { tr("Error saving file"), tr("Could not save file to %1:") };
+}
+
+void MesWidget::keepAsSaved()
+{
+    editedCells.clear();
+    savedCommentary = mesfile->commentary;
+    setModifiedState(false);
 }
 
 void MesWidget::itemViewToTableSync()

@@ -12,6 +12,8 @@
 #include <memory>
 #include <utility>
 
+struct SaveFailure;
+
 namespace Ui {
 class MesWidget;
 }
@@ -101,7 +103,9 @@ private:
     // not read exactly, or the encoding cannot hold a character) is refused
     // before any question; true when it was.
     bool refusedBeforeAsking();
-    bool saveFile(const QString& path);
+    SaveFailure saveFailure() const;
+    // The file holds every edit now.
+    void keepAsSaved();
     bool hasSelectedCell() const { return selectedRow >= 0 && selectedColumn >= 0; }
 
     std::unique_ptr<Ui::MesWidget> ui;

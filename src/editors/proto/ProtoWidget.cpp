@@ -209,15 +209,17 @@ void ProtoWidget::subEditorEdited(const QWidget* editor)
 
 // A failed save keeps the edits and the state of the form as they were; so
 // does a question about the file on disk answered No, which needs no word.
-bool ProtoWidget::saveTo(const QString& path)
+arcanum::SaveStatus ProtoWidget::saveTo(
+    const QString& path, arcanum::SaveConsent consent, arcanum::Diagnostic* problem)
 {
-    const std::string file = QFile::encodeName(path).toStdString();
-    arcanum::Diagnostic problem;
-    const arcanum::SaveStatus status
-        = saveAsking(path, [&](arcanum::SaveConsent consent) { return proto.save(file, consent, &problem); });
-    if (status == arcanum::SaveStatus::Failed)
-        warn(tr("Save Proto"), tr("The prototype could not be saved to %1.").arg(path), problem);
-    return status == arcanum::SaveStatus::Saved;
+    if (edits != Edits::None)
+        collectData();
+    return proto.save(QFile::encodeName(path).toStdString(), consent, problem);
+}
+
+SaveFailure ProtoWidget::saveFailure() const
+{
+    return { tr("Save Proto"), tr("The prototype could not be saved to %1.") };
 }
 
 QString ProtoWidget::loadedFile() const
@@ -227,18 +229,18 @@ QString ProtoWidget::loadedFile() const
 
 bool ProtoWidget::saveProto()
 {
-    return saveTo(loadedFile());
+    const QString path = loadedFile();
+    return saveAsking(this, path, proto.fileStamp(), {}, saveFailure(),
+        [&](arcanum::SaveConsent consent, arcanum::Diagnostic* problem) {
+            return saveTo(path, consent, problem);
+        });
 }
 
 // Save stays enabled after a save, and saving again collects and writes
 // again; but the edits are in the file now.
 void ProtoWidget::on_buttonSave_clicked()
 {
-    if (!proto.isLoaded())
-        return;
-    if (edits != Edits::None)
-        collectData();
-    if (saveProto())
+    if (proto.isLoaded() && saveProto())
         setEdits(Edits::Saved);
 }
 
@@ -248,14 +250,14 @@ void ProtoWidget::on_buttonSaveAs_clicked()
         return;
     const QString FILE_FILTER = tr("Arcanum Proto (*.pro)");
     const QString path
-        = chooseSavePath(this, tr("Save Proto"), loadedFile(), FILE_FILTER, QStringLiteral("pro"));
-    if (path.isEmpty())
-        return;
+        = saveAsAsking(this, { tr("Save Proto"), loadedFile(), FILE_FILTER, QStringLiteral("pro") },
+            proto.fileStamp(), saveFailure(),
+            [&](const QString& target, arcanum::SaveConsent consent, arcanum::Diagnostic* problem) {
+                return saveTo(target, consent, problem);
+            });
     // The copy holds the edits, the loaded file does not: what the form holds
     // against that file stays as it was, unless the copy went over it.
-    if (edits != Edits::None)
-        collectData();
-    if (saveTo(path) && QFileInfo(path).absoluteFilePath() == QFileInfo(loadedFile()).absoluteFilePath())
+    if (!path.isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(loadedFile()).absoluteFilePath())
         setEdits(Edits::Saved);
 }
 

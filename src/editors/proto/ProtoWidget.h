@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+struct SaveFailure;
+
 namespace Ui {
 class ProtoWidget;
 }
@@ -175,7 +177,10 @@ private:
     QString loadedFile() const;
     // Each true when the file was written.
     bool saveProto();
-    bool saveTo(const QString& path);
+    // Collects the form's edits and writes the prototype to path.
+    arcanum::SaveStatus saveTo(
+        const QString& path, arcanum::SaveConsent consent, arcanum::Diagnostic* problem);
+    SaveFailure saveFailure() const;
     void warn(const QString& title, const QString& text, const arcanum::Diagnostic& diagnostic);
 
     std::unique_ptr<Ui::ProtoWidget> ui;

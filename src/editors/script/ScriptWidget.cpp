@@ -149,20 +149,15 @@ void ScriptWidget::on_checkReadOnly_stateChanged(int)
 
 void ScriptWidget::on_buttonSave_clicked()
 {
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Save"), QStringLiteral("Overwrite file?"),
-        QMessageBox::Yes | QMessageBox::No);
-    question.setDefaultButton(QMessageBox::No);
-    if (question.exec() != QMessageBox::Yes)
-        return;
-    script.header.setDesc(ui->editDesc->text().toLatin1().toStdString());
     // Unsaved edits stay marked as unsaved until the file really holds them.
-    arcanum::Diagnostic problem;
-    const arcanum::SaveStatus status = saveAsking(script.fileName,
-        [&](arcanum::SaveConsent consent) { return script.save(script.fileName, consent, &problem); });
-    if (status == arcanum::SaveStatus::Saved)
+    const bool saved = saveAsking(this, script.fileName, script.fileStamp(), overwriteQuestion(),
+        { tr("Save"), tr("The script was not saved.") },
+        [&](arcanum::SaveConsent consent, arcanum::Diagnostic* problem) {
+            script.header.setDesc(ui->editDesc->text().toLatin1().toStdString());
+            return script.save(script.fileName, consent, problem);
+        });
+    if (saved)
         setModified(false);
-    else if (status == arcanum::SaveStatus::Failed)
-        QMessageBox::warning(this, tr("Save"), tr("The script was not saved.\n%1").arg(problem.line));
 }
 
 void ScriptWidget::onTokenChanged(TokensWidget* row)

@@ -70,6 +70,9 @@ public:
     // in place; diagnostic then holds the line without printing it. A copy
     // saved elsewhere leaves what is known of the loaded file as it was.
     SaveStatus save(const QString& path, SaveConsent consent, Diagnostic* diagnostic);
+    // What is known of the file read or last written, for the question a
+    // save of it would ask.
+    const FileStamp& fileStamp() const { return onDisk; }
     // The bytes that save writes.
     QByteArray toBytes() const;
 

@@ -41,6 +41,9 @@ public:
     // reason, unprinted.
     SaveStatus save(const QString& path, const Artfile::Palette& palette, SaveConsent consent = {},
         Diagnostic* diagnostic = nullptr);
+    // What is known of the file read or last written, for the question a
+    // save of it would ask.
+    const FileStamp& fileStamp() const { return onDisk; }
     // The file read, or first written; empty before either.
     const QString& fileName() const { return onDisk.path; }
 

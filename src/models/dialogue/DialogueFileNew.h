@@ -227,6 +227,9 @@ public:
     // this model read or last wrote and it changed on disk since, or when
     // its folder takes no new file so that it can only be written in place.
     SaveStatus save(QFile* file, SaveConsent consent, Diagnostic* diagnostic);
+    // What is known of the file read or last written, for the question a
+    // save of it would ask.
+    const FileStamp& fileStamp() const { return onDisk; }
     // The file's bytes in the encoding it was read in; false when a text
     // cannot be written in that encoding, and error (when given) then names
     // the first character that cannot and its line. Nothing is warned of.

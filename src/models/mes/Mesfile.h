@@ -63,6 +63,9 @@ public:
     // leaves the model's path, and what it knows of its own file, as they
     // are.
     SaveStatus save(const QString& path, QTextCodec* codec, SaveConsent consent, Diagnostic* diagnostic);
+    // What is known of the file read or last written, for the question a
+    // save of it would ask.
+    const FileStamp& fileStamp() const { return onDisk; }
     // A new entry parsed from one chunk; the caller owns it.
     virtual Entry* newEntry(QString& chunk);
 

@@ -108,6 +108,9 @@ public:
     // in place; the line is then handed to the caller, not written. A copy
     // saved elsewhere leaves what is known of the loaded file as it was.
     SaveStatus save(const std::string& path, SaveConsent consent, Diagnostic* diagnostic);
+    // What is known of the file read or last written, for the question a
+    // save of it would ask.
+    const FileStamp& fileStamp() const { return onDisk; }
     // The whole file into memory; 0 when there is no body or a record cannot
     // be written consistently.
     int write(obytestream& out) const;

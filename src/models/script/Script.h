@@ -100,6 +100,9 @@ public:
     // The same, held back without the user's consent when the file changed
     // on disk since it was loaded or saved, or can only be written in place.
     SaveStatus save(const QString& path, SaveConsent consent, Diagnostic* diagnostic);
+    // What is known of the file read or last written, for the question a
+    // save of it would ask.
+    const FileStamp& fileStamp() const { return onDisk; }
 
     // The same on bytes in memory, which name no file. fromBytes changes
     // nothing when it refuses.

@@ -95,7 +95,9 @@ class TestArtWidget : public QObject {
     // Reads back what the tab would save now.
     Artfile savedModel()
     {
+        // A new file each time: nothing to ask.
         const QString path = folder.filePath("state.art");
+        QFile::remove(path);
         testsupport::answerFileDialog(path);
         button("buttonSave")->click();
         return loadedModel(path);

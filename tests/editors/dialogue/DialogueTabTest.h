@@ -4,6 +4,7 @@
 #include "DlgNpcLineEditWidget.h"
 #include "DlgPcLineEditWidget.h"
 #include "ModalAnswer.h"
+#include "SaveQuestionTexts.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 #include "WidgetLookup.h"

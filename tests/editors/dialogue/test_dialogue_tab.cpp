@@ -429,9 +429,10 @@ void TestDialogueTab::saveOntoAFullDiskKeepsTheOldFile()
 
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression("^Cannot save " + QRegularExpression::escape(path)));
-    const QStringList shown = messageBoxesDuring([this, path] { saveAs(path); }, QMessageBox::Ok);
-    QCOMPARE(shown.size(), 1);
-    QVERIFY(shown[0].startsWith(QString("Could not save %1.").arg(path)));
+    const QStringList shown = messageBoxesDuring([this, path] { saveAs(path); }, QMessageBox::Yes);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0], testsupport::replaceQuestion(path));
+    QVERIFY(shown[1].startsWith(QString("Could not save %1.").arg(path)));
     QCOMPARE(readFile(path), SAMPLE);
     QVERIFY(tab->isModified());
 }

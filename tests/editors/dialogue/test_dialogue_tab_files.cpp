@@ -411,13 +411,15 @@ void TestDialogueTabFiles::charactersTypedIntoAWindowsCodePageFile()
     typeAtEnd(child<QPlainTextEdit>(*tab, "text"), typed);
 
     if (failure.isEmpty()) {
-        QCOMPARE(messageBoxesDuring([this, path] { saveAs(path); }, QMessageBox::No), QStringList());
+        QCOMPARE(messageBoxesDuring([this, path] { saveAs(path); }, QMessageBox::Yes),
+            QStringList { testsupport::replaceQuestion(path) });
         QCOMPARE(readFile(path), head + written + tail);
         return;
     }
     QTest::ignoreMessage(QtWarningMsg, qPrintable(failure));
-    QCOMPARE(messageBoxesDuring([this, path] { saveAs(path); }, QMessageBox::Ok),
-        QStringList { QString("Could not save %1.\n%2").arg(path, failure) });
+    QCOMPARE(messageBoxesDuring([this, path] { saveAs(path); }, QMessageBox::Yes),
+        (QStringList {
+            testsupport::replaceQuestion(path), QString("Could not save %1.\n%2").arg(path, failure) }));
     QCOMPARE(readFile(path), head + tail);
     QVERIFY(tab->isModified());
 }
@@ -455,7 +457,8 @@ void TestDialogueTabFiles::shiftEnterBreaksTheLineAsTheFileDoes()
     QTest::keyClicks(box, "See you.");
     QVERIFY(!box->toPlainText().contains(QChar::LineSeparator));
 
-    QCOMPARE(messageBoxesDuring([this, path] { saveAs(path); }, QMessageBox::No), QStringList());
+    QCOMPARE(messageBoxesDuring([this, path] { saveAs(path); }, QMessageBox::Yes),
+        QStringList { testsupport::replaceQuestion(path) });
     const QByteArray written = readFile(path);
     QVERIFY2(written.contains(saved), written.constData());
     QVERIFY(!written.contains("\xE2\x80\xA8"));

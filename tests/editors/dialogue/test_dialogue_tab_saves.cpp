@@ -93,10 +93,12 @@ void TestDialogueTabSaves::fileChangedOnDiskIsNotOverwrittenUnasked()
     if (!written)
         return;
 
-    // Read back after the save: the next Save as onto it asks nothing.
+    // Read back after the save: the next Save as onto it asks only whether
+    // to replace it.
     openLine("treePC", 11);
     QTest::keyClicks(child<QPlainTextEdit>(*tab, "text"), "So ");
-    QCOMPARE(messageBoxesDuring([this, target] { saveAs(target); }, QMessageBox::No), QStringList());
+    QCOMPARE(messageBoxesDuring([this, target] { saveAs(target); }, QMessageBox::Yes),
+        QStringList { testsupport::replaceQuestion(target) });
     QCOMPARE(readFile(target), edited().replace("{Now A}", "{So Now A}"));
     QVERIFY(!tab->isModified());
 }

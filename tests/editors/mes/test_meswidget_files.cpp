@@ -460,9 +460,10 @@ void TestMesWidgetFiles::changeOnDiskAsksBeforeOverwriting()
     const QByteArray theirs = QByteArray(bytes).replace("Hello", "Changed elsewhere");
     QVERIFY(writeFile(path, theirs));
 
-    answerTwoMessageBoxes(QMessageBox::Yes, answer);
-    QTest::mouseClick(saveButton, Qt::LeftButton);
-    QCOMPARE(testsupport::lastMessageBoxText(), testsupport::changedOnDiskQuestion(path));
+    // The one question of this save, in place of "Overwrite file?".
+    QCOMPARE(
+        testsupport::messageBoxesDuring([this] { QTest::mouseClick(saveButton, Qt::LeftButton); }, answer),
+        QStringList { testsupport::changedOnDiskQuestion(path) });
     const bool yes = answer == QMessageBox::Yes;
     const QByteArray ours = QByteArray(bytes).replace("Hello", "XHello");
     QCOMPARE(readFile(path), yes ? ours : theirs);
@@ -473,9 +474,9 @@ void TestMesWidgetFiles::changeOnDiskAsksBeforeOverwriting()
     // its usual question.
     if (yes) {
         editFirstItem();
-        testsupport::answerMessageBox(QMessageBox::Yes);
-        QTest::mouseClick(saveButton, Qt::LeftButton);
-        QCOMPARE(testsupport::lastMessageBoxText(), QString("Overwrite file?"));
+        QCOMPARE(testsupport::messageBoxesDuring(
+                     [this] { QTest::mouseClick(saveButton, Qt::LeftButton); }, QMessageBox::Yes),
+            QStringList { "Overwrite file?" });
         QCOMPARE(readFile(path), QByteArray(bytes).replace("Hello", "XXHello"));
     }
 }
@@ -496,9 +497,9 @@ void TestMesWidgetFiles::readOnlyFolderAsksToWriteInPlace()
     widget->loadMes(folder.filePath());
     editFirstItem();
 
-    answerTwoMessageBoxes(QMessageBox::Yes, answer);
-    QTest::mouseClick(saveButton, Qt::LeftButton);
-    QCOMPARE(testsupport::lastMessageBoxText(), testsupport::inPlaceQuestion(folder.folder(), "a.mes"));
+    QCOMPARE(
+        testsupport::messageBoxesDuring([this] { QTest::mouseClick(saveButton, Qt::LeftButton); }, answer),
+        QStringList { testsupport::inPlaceQuestion(folder.folder(), "a.mes") });
     const bool yes = answer == QMessageBox::Yes;
     QCOMPARE(readFile(folder.filePath()), yes ? QByteArray("{10}{XHello}\r\n") : bytes);
     QCOMPARE(widget->isModified(), !yes);

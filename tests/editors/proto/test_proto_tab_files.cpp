@@ -194,11 +194,14 @@ void TestProtoTabFiles::fullDiskKeepsTheOldFile()
 
     if (saveAs)
         testsupport::answerFileDialog(other);
-    testsupport::answerMessageBox(QMessageBox::Ok);
-    QTest::mouseClick(saveAs ? saveAsButton(widget) : saveButton(widget), Qt::LeftButton);
-    QCOMPARE(testsupport::pendingAnswers(), 0);
-    QVERIFY2(testsupport::lastMessageBoxText().contains("No space left on device"),
-        qPrintable(testsupport::lastMessageBoxText()));
+    const QStringList shown = testsupport::messageBoxesDuring(
+        [&] { QTest::mouseClick(saveAs ? saveAsButton(widget) : saveButton(widget), Qt::LeftButton); },
+        QMessageBox::Yes);
+    // Save As over another file asks first whether to replace it.
+    QCOMPARE(shown.size(), saveAs ? 2 : 1);
+    if (saveAs)
+        QCOMPARE(shown.first(), testsupport::replaceQuestion(other));
+    QVERIFY2(shown.last().contains("No space left on device"), qPrintable(shown.last()));
     QCOMPARE(readFile(path), original);
     QCOMPARE(readFile(other), QByteArray("the old bytes"));
     QVERIFY(widget.isModified());

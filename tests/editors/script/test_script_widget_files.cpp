@@ -63,9 +63,8 @@ private slots:
 private:
     // Unchecks "RO" and types one letter into the description.
     static void editDescription(ScriptWidget& editor);
-    // Clicks Save, says Yes to "Overwrite file?" and answer to the question
-    // that follows: its text.
-    static QString saveAnswering(ScriptWidget& editor, QMessageBox::StandardButton answer);
+    // Clicks Save and gives answer to every question it asks: their texts.
+    static QStringList saveAnswering(ScriptWidget& editor, QMessageBox::StandardButton answer);
 };
 
 void TestScriptWidgetFiles::truncatedFileLoadsWithOneBox_data()
@@ -213,12 +212,9 @@ void TestScriptWidgetFiles::editDescription(ScriptWidget& editor)
     QTest::keyClick(child<QLineEdit>(editor, "editDesc"), Qt::Key_Z);
 }
 
-QString TestScriptWidgetFiles::saveAnswering(ScriptWidget& editor, QMessageBox::StandardButton answer)
+QStringList TestScriptWidgetFiles::saveAnswering(ScriptWidget& editor, QMessageBox::StandardButton answer)
 {
-    answerMessageBox(QMessageBox::Yes);
-    answerMessageBox(answer);
-    child<QPushButton>(editor, "buttonSave")->click();
-    return pendingAnswers() == 0 ? lastMessageBoxText() : QStringLiteral("(not asked)");
+    return messageBoxesDuring([&editor]() { child<QPushButton>(editor, "buttonSave")->click(); }, answer);
 }
 
 void TestScriptWidgetFiles::readOnlyFolderAsksToWriteInPlace_data()
@@ -239,8 +235,9 @@ void TestScriptWidgetFiles::readOnlyFolderAsksToWriteInPlace()
     QVERIFY(editor.loadScript(folder.filePath()));
     editDescription(editor);
 
-    const QString question = saveAnswering(editor, answer);
-    QCOMPARE(question, testsupport::inPlaceQuestion(folder.folder(), "00052.scr"));
+    // The one question of this save, in place of "Overwrite file?".
+    QCOMPARE(saveAnswering(editor, answer),
+        QStringList { testsupport::inPlaceQuestion(folder.folder(), "00052.scr") });
     const bool yes = answer == QMessageBox::Yes;
     QCOMPARE(editor.isModified(), !yes);
     QCOMPARE(child<QWidget>(editor, "buttonSave")->isEnabled(), !yes);
@@ -266,7 +263,7 @@ void TestScriptWidgetFiles::changeOnDiskAsksBeforeOverwriting()
     const QByteArray theirs = twoLineScript() + scrbytes::busyLine(3, false);
     QVERIFY(scrbytes::writeFile(path, theirs));
 
-    QCOMPARE(saveAnswering(editor, answer), testsupport::changedOnDiskQuestion(path));
+    QCOMPARE(saveAnswering(editor, answer), QStringList { testsupport::changedOnDiskQuestion(path) });
     const bool yes = answer == QMessageBox::Yes;
     QCOMPARE(editor.isModified(), !yes);
     QCOMPARE(scrbytes::readFile(path), yes ? editor.getScript().toBytes() : theirs);
@@ -275,10 +272,7 @@ void TestScriptWidgetFiles::changeOnDiskAsksBeforeOverwriting()
     // its usual question.
     if (yes) {
         QTest::keyClick(child<QLineEdit>(editor, "editDesc"), Qt::Key_Y);
-        answerMessageBox(QMessageBox::Yes);
-        child<QPushButton>(editor, "buttonSave")->click();
-        QCOMPARE(pendingAnswers(), 0);
-        QCOMPARE(lastMessageBoxText(), QString("Overwrite file?"));
+        QCOMPARE(saveAnswering(editor, QMessageBox::Yes), QStringList { "Overwrite file?" });
         QVERIFY(!editor.isModified());
         QCOMPARE(scrbytes::readFile(path), editor.getScript().toBytes());
     }
