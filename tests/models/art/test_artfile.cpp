@@ -276,10 +276,9 @@ private slots:
                 << singleFrames(count, 2) << headers.arg(count).arg(1).arg(quint64(count) * 28).arg(58);
         QTest::addRow("kind 1, as many images as the bytes hold") << singleFrames(2, 2) << QString();
         QTest::addRow("kind 1, 1 image") << singleFrames(1, 1) << QString();
-        QTest::addRow("kind 1, 0 images") << singleFrames(
-            0, 0) << "Cannot load sprite: its header counts 0 images; a sprite has at least one.";
-        QTest::addRow("kind 1, 0 images, bytes after the palette") << singleFrames(
-            0, 2) << "Cannot load sprite: its header counts 0 images; a sprite has at least one.";
+        const QString noImage("Cannot load sprite: its header counts 0 images; a sprite has at least one.");
+        QTest::addRow("kind 1, 0 images") << singleFrames(0, 0) << noImage;
+        QTest::addRow("kind 1, 0 images, bytes after the palette") << singleFrames(0, 2) << noImage;
 
         const auto eightImages = [](quint32 count, int frames) {
             return sprite({ 0, 0, 0, 1, 0, 0, 0, 0, count }, 1, tinyFrames(frames));

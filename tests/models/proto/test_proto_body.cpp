@@ -367,17 +367,18 @@ void TestProtoBody::recordCountsAgainstTheBytes_data()
     // Damages and Scripts hold at most 5 and 36 elements, whatever their
     // element size says; the count words, as unsigned, with their neighbours.
     const QString above("Proto::load() failed: %1 count %2 above %3 at offset %4 in sample.pro\n");
-    for (const auto& [record, largest, offset] :
-        { std::tuple { "Damages", 5u, 180 }, std::tuple { "Scripts", 36u, 185 } }) {
-        const int element = QByteArray(record) == "Damages" ? 4 : 12;
-        for (const quint32 count : { 0x80000000u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFEu, largest + 1 })
-            QTest::addRow("%s count %u", record, count) << withRecord(record, quint32(element), count,
-                int(largest) * element) << above.arg(record).arg(count).arg(largest).arg(offset);
+    for (const auto& [record, largest, element, offset] :
+        { std::tuple { "Damages", 5u, 4u, 180 }, std::tuple { "Scripts", 36u, 12u, 185 } }) {
+        for (const quint32 count : { 0x80000000u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFEu, largest + 1 }) {
+            const QString refusal = above.arg(record).arg(count).arg(largest).arg(offset);
+            QTest::addRow("%s count %u", record, count)
+                << withRecord(record, element, count, int(largest * element)) << refusal;
+        }
         for (const quint32 count : { largest, 1u, 0u })
             QTest::addRow("%s count %u", record, count)
-                << withRecord(record, quint32(element), count, int(count) * element) << QString();
+                << withRecord(record, element, count, int(count * element)) << QString();
         QTest::addRow("%s of element size 0xFFFFFFFF", record)
-            << withRecord(record, 0xFFFFFFFFu, 2, 2 * element) << QString();
+            << withRecord(record, 0xFFFFFFFFu, 2, int(2 * element)) << QString();
     }
 
     // An Optional holds element size x count bytes, a product that must not
