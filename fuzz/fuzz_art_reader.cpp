@@ -1,8 +1,8 @@
 // Hostile .art bytes: the reader must refuse them, leaving the model as it
 // was, or load them without reading outside the data. A loaded sprite must
-// convert every frame in every palette, write back the bytes it was read
-// from, read back from those bytes as the same model (every field and pixel)
-// and write the same bytes again.
+// hold an image, convert every frame in every palette, write back the bytes it
+// was read from, read back from those bytes as the same model (every field and
+// pixel) and write the same bytes again.
 #include "Artfile.h"
 
 #include <QByteArray>
@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(art == arcanum::Artfile());
         return 0;
     }
+    // A sprite it cannot show or save is refused, not loaded empty.
+    check(art.isLoaded());
     for (uint32_t p = 0; p < art.getPaletteCount(); ++p)
         for (uint32_t i = 0; i < art.getImageCount(); ++i)
             for (uint32_t f = 0; f < art.getFrameCount(); ++f) {

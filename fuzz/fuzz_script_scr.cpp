@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the .scr reader. What it accepts must survive
-// writing and reading back unchanged in every field, and write back to the
-// same bytes again; every statement must come back from its tokens as it was,
-// and edited tokens may change only the statement's parameter slots.
+// Feeds arbitrary bytes to the .scr reader. What it accepts holds as many
+// lines as its count says, must survive writing and reading back unchanged in
+// every field, and write back to the same bytes again; every statement must
+// come back from its tokens as it was, and edited tokens may change only the
+// statement's parameter slots.
 #include "Script.h"
 
 #include <QByteArray>
@@ -73,6 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(!said.isEmpty() && script.lines.empty());
         return 0;
     }
+
+    // Every record the count names was read: a count the bytes cannot hold,
+    // whatever its top bit, is refused rather than taken for no lines.
+    check(script.header.lineCount >= 0 && std::size_t(script.header.lineCount) == script.lines.size());
 
     // What was read is written back; bytes the file lacked come back as zeros.
     const QByteArray written = script.toBytes();

@@ -232,6 +232,14 @@ bool Artfile::parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t siz
     const bool eightImages = word[KIND] == 0 || word[KIND] == 2;
     sprite.imageCount = eightImages ? 8 : word[COUNT];
     sprite.frameCount = eightImages ? word[COUNT] : 1;
+    // Without an image the model holds no sprite: nothing to show and
+    // nothing it may save. Eight images of no frames are a sprite still,
+    // which frames can be added to.
+    if (sprite.imageCount == 0) {
+        said.line = QStringLiteral("Cannot load %1: its header counts 0 images; a sprite has at least one.")
+                        .arg(said.path);
+        return false;
+    }
 
     for (std::uint32_t p = 0; p < sprite.paletteCount; ++p)
         if (!input.read(sprite.palettes[p], "palette " + std::to_string(p)))

@@ -56,7 +56,8 @@ public:
 
     // Reads a file; on any failure the model stays as it was and diagnostic
     // (when given) holds the one line printed, naming the file and the first
-    // problem. It is empty after a load.
+    // problem. It is empty after a load. A file that announces more than it
+    // holds, or no image at all, is refused; a loaded model is never empty.
     bool load(std::string path, Diagnostic* diagnostic = nullptr);
     // Reads a sprite from the bytes of a whole file; `origin` names it in
     // diagnostics. Failures as for load.

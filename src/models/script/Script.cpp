@@ -112,18 +112,19 @@ bool Script::parse(const QByteArray& bytes, QString& problem)
     in.read(read);
     const qint64 available = qint64(in.remaining());
 
-    std::vector<Line> readLines;
-    if (read.lineCount > 0) {
-        const qint64 limit = (available + LINE_SIZE - 1) / LINE_SIZE + SHORT_FILE_MARGIN;
-        if (read.lineCount > limit) {
-            problem = QString("line count %1 is more than %2 bytes of records can hold; not loaded")
-                          .arg(read.lineCount)
-                          .arg(available);
-            return false;
-        }
-        readLines.resize(std::size_t(read.lineCount));
-        in.read(readLines.data(), readLines.size() * LINE_SIZE);
+    // The count is taken as the unsigned word it is stored as: read as a
+    // signed one, a count with its top bit set would load as no lines, and
+    // the next save would cut every record from the file.
+    const std::uint32_t count = std::uint32_t(read.lineCount);
+    const qint64 limit = (available + LINE_SIZE - 1) / LINE_SIZE + SHORT_FILE_MARGIN;
+    if (count > limit) {
+        problem = QString("line count %1 is more than %2 bytes of records can hold; not loaded")
+                      .arg(count)
+                      .arg(available);
+        return false;
     }
+    std::vector<Line> readLines(count);
+    in.read(readLines.data(), readLines.size() * LINE_SIZE);
     if (in.ranShort())
         problem = QString("the file ends after %1 bytes, but its header and %2 line records take %3; "
                           "the missing bytes read as zero")

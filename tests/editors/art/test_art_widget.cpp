@@ -390,6 +390,9 @@ private slots:
                                  << "Cannot open %1: No such file or directory";
         QTest::addRow("folder") << "folder"
                                 << "Cannot read %1: it is a folder";
+        QTest::addRow("no images")
+            << "no images"
+            << "Cannot load %1: its header counts 0 images; a sprite has at least one.";
     }
     void refusedLoadClearsTab()
     {
@@ -400,6 +403,8 @@ private slots:
             QVERIFY(testsupport::writeFile(path, readFile(sample("critters/beetle.art")).left(5000)));
         else if (kind == "folder")
             QVERIFY(QDir().mkpath(path));
+        else if (kind == "no images")
+            QVERIFY(testsupport::writeFile(path, sprite({ 1, 0, 0, 3, 0, 0, 0, 0, 0 }, 1, {})));
         // Image 3, frame 0 of the sprite shown before has a top beyond the
         // form's range, which widens it.
         QByteArray far = readFile(sample("critters/beetle.art"));
@@ -433,6 +438,27 @@ private slots:
         QCOMPARE(testsupport::messageBoxesDuring([&] { tab->loadArt(localPath(sample("items/coin.art"))); }),
             QStringList());
         QCOMPARE(counts(), (QList<int> { 1, 1, 1 }));
+    }
+
+    // Eight images of no frames are a sprite the header can describe: it
+    // opens, frames can be added to it, and unedited it is saved as it was.
+    void spriteOfNoFramesOpensAndSavesAsItWas()
+    {
+        const QString path = folder.filePath("no frames.art");
+        const QByteArray bytes = sprite({ 0, 0, 0, 3, 0, 0, 0, 0, 0 }, 1, {});
+        QVERIFY(testsupport::writeFile(path, bytes));
+        StdoutCapture out;
+        QCOMPARE(testsupport::messageBoxesDuring([&] { tab->loadArt(localPath(path)); }), QStringList());
+        QCOMPARE(counts(), (QList<int> { 1, 8, 0 }));
+        QVERIFY(header()->isEnabled());
+        QVERIFY(button("frameButtonNew")->isEnabled());
+        QVERIFY(button("buttonSave")->isEnabled());
+
+        const QString copy = folder.filePath("no frames copy.art");
+        testsupport::answerFileDialog(copy);
+        button("buttonSave")->click();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(readFile(copy), bytes);
     }
 
     // Every edit of the sprite marks the tab modified, and only an edit does;

@@ -123,6 +123,14 @@ void TestScriptWidgetFiles::refusedFileClearsTheTab_data()
     QVERIFY(QDir(dir.path()).mkpath("00042.scr"));
     QVERIFY(makeFifo(dir.filePath("00043.scr")));
     QVERIFY(makeSparseFile(dir.filePath("00044.scr"), qint64(1) << 30));
+    // Ten whole records under a count whose top bit is set: read as a signed
+    // count of no lines, a save would cut them all.
+    scrbytes::HeaderFields topBit;
+    topBit.lineCount = std::int32_t(0x80000000u);
+    QByteArray tenLines = scrbytes::header(topBit);
+    for (int i = 0; i < 10; ++i)
+        tenLines += scrbytes::busyLine(i, i % 2 == 1);
+    QVERIFY(scrbytes::writeFile(dir.filePath("00045.scr"), tenLines));
 
     QTest::newRow("line count beyond the file") << "00041.scr"
                                                 << "line count 5000 is more than 0 bytes of records can hold";
@@ -132,6 +140,9 @@ void TestScriptWidgetFiles::refusedFileClearsTheTab_data()
                                                         << "it is a FIFO";
     QTest::newRow("1 GiB sparse file") << "00044.scr"
                                        << "1073741824 bytes is more than";
+    QTest::newRow("line count with its top bit set")
+        << "00045.scr"
+        << "line count 2147483648 is more than 1320 bytes of records can hold; not loaded";
 }
 
 void TestScriptWidgetFiles::refusedFileClearsTheTab()

@@ -153,7 +153,6 @@ private slots:
             << sprite({ 1, 0, 0, 3, 0, 0, 0, 0, 1 }, 1, { runLength }, QByteArray("tail\0\xFF", 6));
         QTest::newRow("empty frames")
             << sprite({ 1, 0, 0, 3, 0, 0, 0, 0, 2 }, 1, { Frame { 0, 0, {} }, Frame { 5, 0, {} } });
-        QTest::newRow("no images") << sprite({ 1, 0, 0, 3, 0, 0, 0, 0, 0 }, 1, {});
     }
 
     void roundTripIsByteExact()
@@ -255,6 +254,87 @@ private slots:
         QVERIFY(!readBytes(art, bytes));
         QCOMPARE(out.text(), message);
         QVERIFY(!art.isLoaded());
+    }
+
+    // Every count and size word that slipped through once, or could, with
+    // its neighbours: the sprite is refused with one line and the model kept
+    // as it was, or it loads and writes back every byte. Word 8 counts the
+    // images of kind 1 and the frames of each of the eight images of kind 0.
+    void headerCountsAgainstTheBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+
+        const auto singleFrames = [](quint32 count, int frames) {
+            return sprite({ 1, 0, 0, 1, 0, 0, 0, 0, count }, 1, tinyFrames(frames));
+        };
+        // 58 bytes after the palette: two frame headers and their pixels.
+        const QString headers(
+            "Cannot load sprite: %1 x %2 frame headers at byte 1156: %3 bytes wanted, %4 left.");
+        for (const quint32 count : { 0x80000000u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFEu, 3u })
+            QTest::addRow("kind 1, %u images", count)
+                << singleFrames(count, 2) << headers.arg(count).arg(1).arg(quint64(count) * 28).arg(58);
+        QTest::addRow("kind 1, as many images as the bytes hold") << singleFrames(2, 2) << QString();
+        QTest::addRow("kind 1, 1 image") << singleFrames(1, 1) << QString();
+        const QString noImage("Cannot load sprite: its header counts 0 images; a sprite has at least one.");
+        QTest::addRow("kind 1, 0 images") << singleFrames(0, 0) << noImage;
+        QTest::addRow("kind 1, 0 images, bytes after the palette") << singleFrames(0, 2) << noImage;
+
+        const auto eightImages = [](quint32 count, int frames) {
+            return sprite({ 0, 0, 0, 1, 0, 0, 0, 0, count }, 1, tinyFrames(frames));
+        };
+        // 232 bytes after the palette: one frame for each of eight images.
+        for (const quint32 count : { 0x80000000u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFEu, 2u })
+            QTest::addRow("kind 0, %u frames", count)
+                << eightImages(count, 8) << headers.arg(8).arg(count).arg(quint64(count) * 8 * 28).arg(232);
+        QTest::addRow("kind 0, as many frames as the bytes hold") << eightImages(1, 8) << QString();
+        QTest::addRow("kind 0, 0 frames") << eightImages(0, 0) << QString();
+
+        // The size word of the one frame, whose one pixel byte ends the file.
+        const auto sized = [](quint32 size) {
+            QByteArray bytes = sprite({ 1, 0, 0, 1, 0, 0, 0, 0, 1 }, 1, tinyFrames(1));
+            qToLittleEndian(size, bytes.data() + 1156 + 8);
+            return bytes;
+        };
+        const QString pixels(
+            "Cannot load sprite: the pixels of image 0, frame 0 at byte 1184: %1 bytes wanted, 1 left.");
+        for (const quint32 size : { 0x80000000u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFEu, 2u })
+            QTest::addRow("frame size %u", size) << sized(size) << pixels.arg(size);
+        QTest::addRow("frame size 1, all the bytes left") << sized(1) << QString();
+        QTest::addRow("frame size 0, the byte left kept after it") << sized(0) << QString();
+
+        // Width and height are not sizes of anything read: a frame far larger
+        // than its pixels is run-length data, kept as it is.
+        QByteArray huge = sized(1);
+        qToLittleEndian(0xFFFFFFFFu, huge.data() + 1156);
+        qToLittleEndian(0x80000000u, huge.data() + 1156 + 4);
+        QTest::addRow("frame of 4294967295 x 2147483648 pixels") << huge << QString();
+    }
+
+    void headerCountsAgainstTheBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        const QByteArray before = shapedSprite(1, 3, 3);
+        Artfile art;
+        QVERIFY(readBytes(art, before));
+
+        StdoutCapture out;
+        const bool loaded = readBytes(art, bytes);
+        if (!refusal.isEmpty()) {
+            QVERIFY(!loaded);
+            QCOMPARE(out.text(), refusal + "\n");
+            QCOMPARE(art.toBytes(), before);
+            return;
+        }
+        QVERIFY2(loaded, qPrintable(out.text()));
+        QCOMPARE(out.text(), QString());
+        QVERIFY(art.isLoaded());
+        QCOMPARE(art.toBytes(), bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("saved.art");
+        QVERIFY(art.save(path));
+        QCOMPARE(readFile(path), bytes);
     }
 
     // Whatever is not a readable sprite file is refused before it is read,

@@ -69,6 +69,8 @@ private slots:
     void placesLinesAsInsertingOneByOne();
     void responseLinesShowEachNumberOnce_data();
     void responseLinesShowEachNumberOnce();
+    void numbersAtThe32BitEdges_data();
+    void numbersAtThe32BitEdges();
 };
 
 void TestDialogueFileBounds::refusesWhatIsNotADialogueFile()
@@ -171,6 +173,42 @@ void TestDialogueFileBounds::responseLinesShowEachNumberOnce()
         shown << QList<int>(found.numbers.begin() + found.offsets[size_t(i)],
             found.numbers.begin() + found.offsets[size_t(i) + 1]);
     QCOMPARE(shown, responses);
+}
+
+void TestDialogueFileBounds::numbersAtThe32BitEdges_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("warning");
+
+    // Line numbers, intelligence and responses are 32-bit signed numbers in
+    // text; one that is not is kept as written, never wrapped round. Each file
+    // is written as the model writes it, so it must come back byte for byte.
+    const QByteArray end("\r\n\r\n");
+    const QString unparsed("Index could not be parsed: string was %1");
+    for (const char* number : { "2147483647", "-2147483648", "0", "1" })
+        QTest::addRow("line %s", number) << "{" + QByteArray(number) + "}{a}{}{}{}{}{}" + end << QString();
+    for (const char* number : { "2147483648", "4294967295", "-2147483649" })
+        QTest::addRow("line %s", number)
+            << "{" + QByteArray(number) + "}{a}{}{}{}{}{}" + end << unparsed.arg(number);
+    for (const char* number : { "2147483647", "-2147483648", "2147483648", "4294967295" }) {
+        QTest::addRow("intelligence %s", number)
+            << "\t{1}{a}{}{" + QByteArray(number) + "}{}{2}{}" + end << QString();
+        QTest::addRow("PC response %s", number)
+            << "\t{1}{a}{}{5}{}{" + QByteArray(number) + "}{}" + end << QString();
+        QTest::addRow("NPC response %s", number)
+            << "{1}{a}{}{}{}{" + QByteArray(number) + "}{}" + end << QString();
+    }
+}
+
+void TestDialogueFileBounds::numbersAtThe32BitEdges()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, warning);
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    const auto model = fromBytes(file);
+    QCOMPARE(dialogue_bytes::toBytes(*model), file);
+    QCOMPARE(model->npcLines.size() + model->pcLines.size(), qsizetype(warning.isEmpty() ? 1 : 0));
 }
 
 QTEST_GUILESS_MAIN(TestDialogueFileBounds)

@@ -22,6 +22,8 @@ private slots:
     void init() { testsupport::failOnUnexpectedWarnings(); }
     void parsesEntry_data();
     void parsesEntry();
+    void indexNumbersAtThe32BitEdges_data();
+    void indexNumbersAtThe32BitEdges();
     void roundTrip_data();
     void roundTrip();
     void chunksStartAtBraceLines_data();
@@ -134,6 +136,35 @@ void TestMesfile::parsesEntry()
     QFETCH(bool, valid);
     if (valid)
         QTEST(entry.getItemAt(0), "item");
+}
+
+void TestMesfile::indexNumbersAtThe32BitEdges_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<unsigned>("index");
+
+    // Nine digits take the quick path, ten the toolkit's conversion; a number
+    // that is not signed 32-bit is kept as written, never wrapped round.
+    QTest::newRow("999999999") << "999999999" << true << 999999999u;
+    QTest::newRow("1000000000") << "1000000000" << true << 1000000000u;
+    QTest::newRow("2147483647") << "2147483647" << true << 2147483647u;
+    QTest::newRow("2147483648") << "2147483648" << false << 0u;
+    QTest::newRow("4294967295") << "4294967295" << false << 0u;
+    QTest::newRow("-1") << "-1" << true << 0xFFFFFFFFu;
+    QTest::newRow("-2147483648") << "-2147483648" << true << 0x80000000u;
+    QTest::newRow("-2147483649") << "-2147483649" << false << 0u;
+    QTest::newRow("0") << "0" << true << 0u;
+}
+
+void TestMesfile::indexNumbersAtThe32BitEdges()
+{
+    QFETCH(QString, number);
+    const QString chunk = "{" + number + "}{x}\n";
+    const Mesfile::MesEntry entry(chunk);
+    QTEST(entry.isValid(), "valid");
+    QTEST(entry.getMesIndex(), "index");
+    QCOMPARE(entry.getLine(), chunk);
 }
 
 void TestMesfile::roundTrip_data()

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <sstream>
+#include <tuple>
 
 using arcanum::Proto;
 
@@ -40,6 +41,33 @@ std::int32_t int32At(const QByteArray& bytes, int offset)
 
 constexpr int BODY = 56;
 
+// A present sized record whose words say elementSize and count, with a
+// payload of payloadBytes kept bytes whatever they say.
+ProtoBytes& sizedRecord(ProtoBytes& b, std::uint32_t elementSize, std::uint32_t count, int payloadBytes)
+{
+    return b.u8(1).u32(elementSize).u32(count).kept(4).kept(payloadBytes).kept(4).u32(0x1F).u32(0);
+}
+
+// A whole prototype around one sized record: the resistances of a trap, the
+// scripts of a key or the first Optional of a portal, every other record
+// absent.
+QByteArray withRecord(
+    const QByteArray& record, std::uint32_t elementSize, std::uint32_t count, int payloadBytes)
+{
+    ProtoBytes b;
+    if (record == "Damages") {
+        b.header(Proto::ITEM_TRAP).kept(29).absent().absent().absent().kept(29).absent().kept(49);
+        return sizedRecord(b, elementSize, count, payloadBytes).kept(1).bytes;
+    }
+    if (record == "Scripts") {
+        b.header(Proto::ITEM_KEY).kept(33).absent().absent().absent().kept(29).absent().kept(49).absent();
+        return sizedRecord(b, elementSize, count, payloadBytes).kept(83 + 24).bytes;
+    }
+    b.header(Proto::ITEM_PORTAL).kept(29);
+    sizedRecord(b, elementSize, count, payloadBytes);
+    return b.absent().absent().kept(29).absent().kept(49).absent().kept(37).bytes;
+}
+
 } // namespace
 
 class TestProtoBody : public QObject {
@@ -61,6 +89,8 @@ private slots:
     void oversizedRecordsRefused();
     void inconsistentRecordNotWritten_data();
     void inconsistentRecordNotWritten();
+    void recordCountsAgainstTheBytes_data();
+    void recordCountsAgainstTheBytes();
 };
 
 void TestProtoBody::roundTripEveryItemType_data()
@@ -327,6 +357,67 @@ void TestProtoBody::inconsistentRecordNotWritten()
     arcanum::obytestream out;
     QCOMPARE(loaded.proto.write(out), 0);
     QVERIFY(QString::fromStdString(out.refusalReason()).startsWith(reason));
+}
+
+void TestProtoBody::recordCountsAgainstTheBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("refusal");
+
+    // Damages and Scripts hold at most 5 and 36 elements, whatever their
+    // element size says; the count words, as unsigned, with their neighbours.
+    const QString above("Proto::load() failed: %1 count %2 above %3 at offset %4 in sample.pro\n");
+    for (const auto& [record, largest, element, offset] :
+        { std::tuple { "Damages", 5u, 4u, 180 }, std::tuple { "Scripts", 36u, 12u, 185 } }) {
+        for (const quint32 count : { 0x80000000u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFEu, largest + 1 }) {
+            const QString refusal = above.arg(record).arg(count).arg(largest).arg(offset);
+            QTest::addRow("%s count %u", record, count)
+                << withRecord(record, element, count, int(largest * element)) << refusal;
+        }
+        for (const quint32 count : { largest, 1u, 0u })
+            QTest::addRow("%s count %u", record, count)
+                << withRecord(record, element, count, int(count * element)) << QString();
+        QTest::addRow("%s of element size 0xFFFFFFFF", record)
+            << withRecord(record, 0xFFFFFFFFu, 2, int(2 * element)) << QString();
+    }
+
+    // An Optional holds element size x count bytes, a product that must not
+    // wrap round in 32 bits, and no more than the bytes left after its head.
+    const QString beyond(
+        "Proto::load() failed: Optional of %1 x %2 bytes beyond the end of the file at offset "
+        "98 in sample.pro\n");
+    const auto optional = [](quint32 elementSize, quint32 count, int payloadBytes) {
+        return withRecord("Optional", elementSize, count, payloadBytes);
+    };
+    const quint32 oneMoreThanLeft = quint32(optional(1, 15, 15).size() - 98 + 1);
+    for (const quint32 count : { 0x80000000u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFEu, oneMoreThanLeft })
+        QTest::addRow("Optional of 1 x %u", count) << optional(1, count, 15) << beyond.arg(1).arg(count);
+    QTest::addRow("Optional of 0x10000 x 0x10000, 0 in 32 bits")
+        << optional(0x10000, 0x10000, 0) << beyond.arg(65536).arg(65536);
+    QTest::addRow("Optional of 0xFFFFFFFF x 0xFFFFFFFF")
+        << optional(0xFFFFFFFFu, 0xFFFFFFFFu, 0) << beyond.arg(4294967295u).arg(4294967295u);
+    QTest::addRow("Optional of 3 x 5") << optional(3, 5, 15) << QString();
+    QTest::addRow("Optional of 1 x 1") << optional(1, 1, 1) << QString();
+    QTest::addRow("Optional of 0 x 0xFFFFFFFF") << optional(0, 0xFFFFFFFFu, 0) << QString();
+    QTest::addRow("Optional of 0xFFFFFFFF x 0") << optional(0xFFFFFFFFu, 0, 0) << QString();
+}
+
+// A count the bytes or the record cannot hold is refused with one line and
+// leaves the model empty; any other count loads and writes back every byte.
+void TestProtoBody::recordCountsAgainstTheBytes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, refusal);
+    Loaded loaded(file);
+    QCOMPARE(QString::fromStdString(loaded.log.str()), refusal);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(loaded.result, 0);
+        QVERIFY(!loaded.proto.data);
+        QVERIFY(loaded.proto.fileName.empty());
+        return;
+    }
+    QCOMPARE(loaded.result, 1);
+    QCOMPARE(written(loaded.proto), file);
 }
 
 QTEST_GUILESS_MAIN(TestProtoBody)

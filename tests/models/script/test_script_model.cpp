@@ -69,6 +69,8 @@ private slots:
     void loadFailures();
     void damagedLineCount_data();
     void damagedLineCount();
+    void lineCountsOfATenLineScript_data();
+    void lineCountsOfATenLineScript();
     void saveFailures();
     void nonAsciiPath();
     void addRaisesHighMark_data();
@@ -150,9 +152,7 @@ void TestScriptModel::roundTrip_data()
 
     HeaderFields fullDesc = h;
     fullDesc.desc = QByteArray(40, 'x');
-    fullDesc.lineCount = -7;
-    QTest::newRow("negative count, 40-byte description")
-        << header(fullDesc) << 0 << header(fullDesc) << false;
+    QTest::newRow("40-byte description") << header(fullDesc) << 0 << header(fullDesc) << false;
 
     HeaderFields afterNul = h;
     afterNul.desc = QByteArray("short\0left over bytes", 21);
@@ -348,6 +348,70 @@ void TestScriptModel::damagedLineCount()
         QCOMPARE(script.lines.back().condition.code, 0);
 }
 
+void TestScriptModel::lineCountsOfATenLineScript_data()
+{
+    QTest::addColumn<std::uint32_t>("lineCount");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("refusal");
+
+    // The count word as stored, against a file of 10 records (1,384 bytes)
+    // or, where the count is smaller, of as many records as it names. Up to
+    // 1024 records past what the bytes hold read as zero lines.
+    const QString beyond("line count %1 is more than 1320 bytes of records can hold; not loaded");
+    QTest::newRow("0x80000000") << 0x80000000u << 10 << beyond.arg(2147483648u);
+    QTest::newRow("0xFFFFFFFF") << 0xFFFFFFFFu << 10 << beyond.arg(4294967295u);
+    QTest::newRow("0xFFFFFFF6 (-10)") << 0xFFFFFFF6u << 10 << beyond.arg(4294967286u);
+    QTest::newRow("0x7FFFFFFF") << 0x7FFFFFFFu << 10 << beyond.arg(2147483647u);
+    QTest::newRow("0x7FFFFFFE") << 0x7FFFFFFEu << 10 << beyond.arg(2147483646u);
+    QTest::newRow("one past the margin") << 1035u << 10 << beyond.arg(1035u);
+    QTest::newRow("largest count, all past the records zero") << 1034u << 10 << QString();
+    QTest::newRow("one record more than the file holds") << 11u << 10 << QString();
+    QTest::newRow("every record the file holds") << 10u << 10 << QString();
+    QTest::newRow("1") << 1u << 1 << QString();
+    QTest::newRow("0") << 0u << 0 << QString();
+    QTest::newRow("0xFFFFFFFF on a bare header")
+        << 0xFFFFFFFFu << 0 << "line count 4294967295 is more than 0 bytes of records can hold; not loaded";
+}
+
+// A count the bytes cannot hold is refused whatever its top bit says, and the
+// model keeps nothing of the file; any other count loads that many lines and
+// saves every record it read, followed by zeros for those the file lacked.
+void TestScriptModel::lineCountsOfATenLineScript()
+{
+    QFETCH(std::uint32_t, lineCount);
+    QFETCH(int, records);
+    QFETCH(QString, refusal);
+
+    HeaderFields h;
+    h.desc = "Ten lines";
+    h.lineCount = std::int32_t(lineCount);
+    h.lineHighMark = 11;
+    QByteArray bytes = header(h);
+    for (int i = 0; i < records; ++i)
+        bytes += busyLine(i, i % 2 == 1);
+    const QString file = path("00010.scr");
+    QVERIFY(writeFile(file, bytes));
+
+    Script script;
+    arcanum::Diagnostic said;
+    const bool loaded = script.load(file, &said);
+    if (!refusal.isEmpty()) {
+        QVERIFY(!loaded);
+        QCOMPARE(said.line, file + ": " + refusal);
+        QVERIFY(script.lines.empty());
+        QVERIFY(script.fileName.isEmpty());
+        QVERIFY(!script.save(script.fileName));
+        QCOMPARE(readFile(file), bytes);
+        return;
+    }
+    QVERIFY2(loaded, qPrintable(said.line));
+    QCOMPARE(script.lines.size(), std::size_t(lineCount));
+    const qint64 missing = (qint64(lineCount) - records) * 132;
+    QCOMPARE(said.isEmpty(), missing == 0);
+    QVERIFY(script.save(file));
+    QCOMPARE(readFile(file), bytes + QByteArray(missing, '\0'));
+}
+
 void TestScriptModel::saveFailures()
 {
     HeaderFields h;
@@ -424,13 +488,10 @@ void TestScriptModel::addRaisesHighMark()
 
 void TestScriptModel::addedLinesWrittenOnlyWithinCount()
 {
-    // A count that was negative is kept and moved by one per add; the save
-    // writes as many records as it says.
-    HeaderFields h;
-    h.lineCount = -1;
-    QVERIFY(writeFile(path("00020.scr"), header(h)));
+    // A count that is negative (no file loads with one) is kept and moved by
+    // one per add; the save writes as many records as it says.
     Script script;
-    QVERIFY(script.load(path("00020.scr")));
+    script.header.lineCount = -1;
     script.addAction(1);
     script.addAction(2);
     QCOMPARE(script.header.lineCount, 1);
