@@ -6,8 +6,9 @@
 #   fuzz    the fuzzers: clang and its libFuzzer runtime
 # Usage: install-deps.sh [SET...]   (no set: all of them)
 # Safe to run again: when nothing is missing it costs one dpkg-query, as
-# `make run` passes through here every time. apt-get's own output goes to a
-# log, INSTALL_DEPS_LOG (default build/install-deps.log), named on failure.
+# `make run` passes through here every time. The console shows each phase and
+# how far the install has come; apt-get's own output goes to a log,
+# INSTALL_DEPS_LOG (default build/install-deps.log), named on failure.
 set -euo pipefail
 
 declare -A set_packages=(
@@ -78,24 +79,24 @@ apt() { # apt-get arguments...; its output is appended to the log
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 "$@" >>"$log" 2>&1
 }
 
-# apt-get's progress, from the status lines it writes on request
+# apt-get's progress, read from the status lines it writes on request
 # ("dlstatus:ITEM:PERCENT:TEXT" while downloading, "pmstatus:PACKAGE:PERCENT:TEXT"
-# while dpkg unpacks and sets up; the TEXT is in the user's language, so only
-# the numbers are read), as one short line below the one naming the packages:
-# that line and its names can be wider than the terminal, and a carriage
-# return only goes back to the start of the last row. On a terminal the line
-# is rewritten in place and cleared at the end; elsewhere, as in a CI log, a
-# line is added as each quarter of a phase is reached.
+# while dpkg unpacks and sets up; TEXT is in the user's language, so only the
+# percent is read), shown on a short line of its own below the one naming the
+# packages, which can be wider than the terminal: a carriage return only goes
+# back to the start of the last row. On a terminal the line is rewritten in
+# place and cleared at the end; elsewhere, as in a CI log, a line is added as
+# each quarter of a phase is reached.
 progress() {
-  local kind field percent phase shown="" last_phase="" quarter=0 terminal=0 line
+  local kind item percent text phase line shown="" last_phase="" quarter=0 terminal=0
   [ -t 1 ] && terminal=1
-  while IFS=: read -r kind field percent field; do
+  while IFS=: read -r kind item percent text; do
     case $kind in
       dlstatus) phase="downloading" ;;
       pmstatus) phase="unpacking and setting up" ;;
       *) continue ;;
     esac
-    percent=${percent%%[.,]*}
+    percent=${percent%%.*}
     [[ $percent =~ ^[0-9]+$ ]] || continue
     line="  $phase: $percent%"
     if [ $terminal -eq 1 ]; then

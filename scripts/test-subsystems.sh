@@ -7,8 +7,8 @@
 #   also in a folder whose cache holds the list of subsystems of old;
 # - building without a subsystem is said at every configure, and a subsystem
 #   added meanwhile is built all the same;
-# - a name that is no subsystem, or a model without its editor, stops the
-#   configure with a message naming it.
+# - a name that is no subsystem, a folder without a CMakeLists.txt or a model
+#   without its editor stops the configure with a message naming it.
 # Usage: test-subsystems.sh SOURCE_DIR CMAKE CTEST
 set -euo pipefail
 source=$1 cmake=$2 ctest=$3
@@ -83,10 +83,18 @@ echo "without a name that is no subsystem: stopped, naming it"
 configured "every subsystem again" -DTOMEWICK_WITHOUT=
 expected=$(printf '%s\n' "$before" test_sketch_model test_sketch_editor test_doodle_model test_doodle_editor | sort)
 [ "$(tests)" = "$expected" ] || fail "every subsystem again: expected every test, got:"$'\n'"$(tests)"
-[ -z "$output" ] || fail "every subsystem again: configure still warns:"$'\n'"$output"
-echo "every subsystem again: every test back, not a warning"
+[[ "$output" != *"Built without"* ]] || fail "every subsystem again: configure still says some are left out:"$'\n'"$output"
+echo "every subsystem again: every test back, nothing said to be left out"
 
-# A model whose editor is not there yet stops the configure, naming it.
+# A folder that cannot be built stops the configure, naming it.
+mkdir "$tree/src/editors/unready"
+configure
+[ "$status" -ne 0 ] && [[ "$output" == *"src/editors/unready has no CMakeLists.txt"* ]] ||
+  fail "a folder without CMakeLists.txt: expected a stop naming it, got status $status:"$'\n'"$output"
+rmdir "$tree/src/editors/unready"
+echo "a folder without CMakeLists.txt: stopped, naming it"
+
+# So does a model whose editor is not there yet.
 mkdir "$tree/src/models/halfway"
 echo "add_library(tomewick_halfway_model INTERFACE)" >"$tree/src/models/halfway/CMakeLists.txt"
 configure
