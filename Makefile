@@ -50,7 +50,7 @@ endif
 
 all: build
 
-# Done while make read this file.
+# The packages are installed while make reads this file, above.
 deps:
 	@:
 

@@ -225,7 +225,8 @@ output=$(as_root "$work/logs/tty/install-deps.log" script -qec "bash scripts/ins
 expected="Updating package lists..."$'\r\n'"$installing"$'\r\n'
 for p in 0 12 30 55 80 100; do expected+=$'\r'"  downloading: $p%"; done
 for p in 0 10 20 40 60 75 90; do expected+=$'\r'"  unpacking and setting up: $p%"; done
-expected+=$'\r'"$(printf '%31s' '')"$'\r'
+last="  unpacking and setting up: 90%"
+expected+=$'\r'"$(printf '%*s' ${#last} '')"$'\r'
 [ "$status" -eq 0 ] && [ "$output" = "$expected" ] ||
   fail "install on a terminal: exit $status, expected:"$'\n'"$(printf '%s' "$expected" | cat -A)"$'\n'"got:"$'\n'"$(printf '%s' "$output" | cat -A)"
 echo "install on a terminal: exit 0, the progress rewritten in place on one line and cleared:"
