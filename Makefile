@@ -19,30 +19,30 @@ APP = $(shell cat $(BUILD)/tomewick-executable)
 MAKEFLAGS += --no-print-directory
 
 CMAKE_CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=$(2) $(3) >/dev/null
+# The progress of what is compiled and linked, nothing when all is built.
+CMAKE_BUILD = bash scripts/build.sh
 
-# The package sets that scripts/install-deps.sh brings for the goals asked
-# for: what builds and runs the editor always, the tests' tools for the
-# suites, clang for the fuzzers.
-DEPS := editor $(if $(filter test asan,$(MAKECMDGOALS)),test) $(if $(filter fuzz,$(MAKECMDGOALS)),fuzz)
-
-# What cannot work stops here, before anything is installed or built: a
-# wrong GAME, no display to show the editor on (Qt would abort after the
-# build; a platform chosen in QT_QPA_PLATFORM needs none), an install
-# folder this user cannot write.
-ifneq ($(filter run,$(MAKECMDGOALS)),)
-  ifneq ($(shell test -d '$(GAME)' && echo yes),yes)
-    $(error GAME=$(GAME) is not a folder)
-  endif
-  ifeq ($(DISPLAY)$(WAYLAND_DISPLAY)$(QT_QPA_PLATFORM),)
-    $(error The editor needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set (over ssh, use ssh -X))
-  endif
-endif
-ifneq ($(filter install,$(MAKECMDGOALS)),)
-  # The nearest existing folder of each one the install writes into.
-  ifneq ($(shell for d in bin share/applications share/icons/hicolor/96x96/apps; do \
-      d='$(DESTDIR)$(PREFIX)'/$$d; while [ ! -e "$$d" ]; do d=$$(dirname "$$d"); done; \
-      [ -w "$$d" ] || exit; done; echo yes),yes)
-    $(error $(DESTDIR)$(PREFIX) is not writable for you: run make install as root, or install for yourself with make install PREFIX=$$HOME/.local)
+# Before any goal that builds, while make reads this file: what cannot work
+# (a wrong GAME, no display for the editor, an install folder this user
+# cannot write) stops before anything is installed or built, then the
+# packages the goals need are installed; see scripts/set-up.sh. What stops
+# it is told by the script alone: make is then put in question mode (-q),
+# which runs no recipe and ends make with status 1 and no words of its own,
+# where $(error) or a failed recipe would frame the message in make's
+# "*** ... Stop." and "make: *** [...] Error 1". A dry run sets up nothing.
+SETUP_GOALS := all deps configure build editor run install test asan fuzz bench
+SHORT_FLAGS := $(filter-out -%,$(firstword $(MAKEFLAGS)))
+sh_quote = '$(subst ','\'',$(1))'
+ifneq ($(filter $(SETUP_GOALS),$(or $(MAKECMDGOALS),all)),)
+  ifeq ($(findstring n,$(SHORT_FLAGS))$(findstring q,$(SHORT_FLAGS)),)
+    SETUP_STATUS := $(shell GAME=$(call sh_quote,$(GAME)) PREFIX=$(call sh_quote,$(PREFIX)) \
+      DESTDIR=$(call sh_quote,$(DESTDIR)) BUILD=$(call sh_quote,$(BUILD)) \
+      DISPLAY=$(call sh_quote,$(DISPLAY)) WAYLAND_DISPLAY=$(call sh_quote,$(WAYLAND_DISPLAY)) \
+      QT_QPA_PLATFORM=$(call sh_quote,$(QT_QPA_PLATFORM)) \
+      bash scripts/set-up.sh $(or $(MAKECMDGOALS),all) >&2; echo $$?)
+    ifneq ($(SETUP_STATUS),0)
+      MAKEFLAGS += -q
+    endif
   endif
 endif
 
@@ -50,19 +50,20 @@ endif
 
 all: build
 
+# The packages are installed while make reads this file, above.
 deps:
-	@INSTALL_DEPS_LOG=$(BUILD)/install-deps.log bash scripts/install-deps.sh $(DEPS)
+	@:
 
 configure: deps
 	@$(call CMAKE_CONFIGURE,$(BUILD),Release,)
 
 # Everything: the editor, the tests and the benchmarks.
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
 
 # The editor and what it links, nothing more.
 editor: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target tomewick
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target tomewick
 
 run: editor
 	cd '$(GAME)' && '$(APP)'
@@ -78,7 +79,7 @@ test: build
 # inside the system's font and display libraries are theirs, not ours.
 asan: deps
 	@$(call CMAKE_CONFIGURE,$(ASAN),Debug,-DTOMEWICK_SANITIZE=ON)
-	@cmake --build $(ASAN) -j $(JOBS)
+	@$(CMAKE_BUILD) $(ASAN) -j $(JOBS)
 	@QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
@@ -88,7 +89,7 @@ asan: deps
 # Every libFuzzer target for a fixed time; any crash or sanitizer report fails.
 fuzz: deps
 	@CC=clang CXX=clang++ $(call CMAKE_CONFIGURE,$(FUZZ),RelWithDebInfo,-DTOMEWICK_FUZZ=ON)
-	@cmake --build $(FUZZ) -j $(JOBS)
+	@$(CMAKE_BUILD) $(FUZZ) -j $(JOBS)
 	@bash scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
 bench: build

@@ -6,8 +6,9 @@
 #   fuzz    the fuzzers: clang and its libFuzzer runtime
 # Usage: install-deps.sh [SET...]   (no set: all of them)
 # Safe to run again: when nothing is missing it costs one dpkg-query, as
-# `make run` passes through here every time. apt-get's own output goes to a
-# log, INSTALL_DEPS_LOG (default build/install-deps.log), named on failure.
+# `make run` passes through here every time. The console shows each phase and
+# how far the install has come; apt-get's own output goes to a log,
+# INSTALL_DEPS_LOG (default build/install-deps.log), named on failure.
 set -euo pipefail
 
 declare -A set_packages=(
@@ -78,6 +79,47 @@ apt() { # apt-get arguments...; its output is appended to the log
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 "$@" >>"$log" 2>&1
 }
 
+# apt-get's progress, read from the status lines it writes on request
+# ("dlstatus:ITEM:PERCENT:TEXT" while downloading, "pmstatus:PACKAGE:PERCENT:TEXT"
+# while dpkg unpacks and sets up; TEXT is in the user's language, so only the
+# percent is read), shown on a short line of its own below the one naming the
+# packages, which can be wider than the terminal: a carriage return only goes
+# back to the start of the last row. On a terminal the line is rewritten in
+# place and cleared at the end; elsewhere, as in a CI log, a line is added as
+# each quarter of a phase is reached.
+progress() {
+  local kind item percent text phase line shown="" last_phase="" quarter=0 terminal=0
+  [ -t 1 ] && terminal=1
+  while IFS=: read -r kind item percent text; do
+    case $kind in
+      dlstatus) phase="downloading" ;;
+      pmstatus) phase="unpacking and setting up" ;;
+      *) continue ;;
+    esac
+    percent=${percent%%.*}
+    [[ $percent =~ ^[0-9]+$ ]] || continue
+    line="  $phase: $percent%"
+    if [ $terminal -eq 1 ]; then
+      [ "$line" != "$shown" ] || continue
+      printf '\r%-*s' "${#shown}" "$line"
+      shown=$line
+    elif [ "$phase" != "$last_phase" ] || [ $((percent / 25)) -gt $quarter ]; then
+      echo "$line"
+      last_phase=$phase quarter=$((percent / 25))
+    fi
+  done
+  [ -z "$shown" ] || printf '\r%*s\r' "${#shown}" ""
+}
+
+apt_showing_progress() { # apt-get arguments...; its output is appended to the log
+  echo "\$ apt-get $*" >>"$log"
+  # sudo closes every descriptor above stderr, so the status goes to the
+  # pipe through apt-get's stdout, and its output to the log through stderr.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    sh -c 'exec apt-get -o DPkg::Lock::Timeout=120 -o APT::Status-Fd=3 "$@" 3>&1 1>&2' apt-get "$@" \
+    2>>"$log" | progress
+}
+
 failed() { # what
   echo "$1 failed; the end of its log, $log:" >&2
   tr '\r' '\n' <"$log" | grep -v '^[[:space:]]*$' | tail -n 12 | sed 's/^/  /' >&2
@@ -96,4 +138,4 @@ if uris=$("${sudo[@]}" apt-get install --no-install-recommends --print-uris -qq 
 fi
 noun=$([ ${#missing[@]} -eq 1 ] && echo package || echo packages)
 echo "Installing ${#missing[@]} $noun for $purpose$size: ${missing[*]}"
-apt install -y --no-install-recommends "${missing[@]}" || failed "apt-get install"
+apt_showing_progress install -y --no-install-recommends "${missing[@]}" || failed "apt-get install"
