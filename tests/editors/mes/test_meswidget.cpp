@@ -564,18 +564,18 @@ void TestMesWidget::realDataSurvivesShowingAndSaving()
     verifySurvivesShowingAndSaving(QFileInfo(path).fileName(), crlf ? testsupport::toCrLf(input) : input);
 }
 
-// Shown and saved unedited, any file comes back as the format says: read in
-// the encoding its bytes suggest, which the tab names and the user then
-// chooses when it is not UTF-8; a table line that cannot be read named when
-// the file opens; one row per entry, and a notice that counts the entries
-// kept as written.
+// Shown and saved unedited, any file comes back as the format says (see
+// savedForm). A file not in UTF-8 is named with the encoding its bytes
+// suggest, which the user then chooses; a table line that cannot be read is
+// named when the file opens; every entry is a row, and the notice counts the
+// entries kept as written.
 void TestMesWidget::verifySurvivesShowingAndSaving(const QString& name, const QByteArray& input)
 {
     const QString copy = fixture(name, input);
     const int itemGroups = name.endsWith(".dlg", Qt::CaseInsensitive) ? 6 : 1;
     const QList<bool> parsed = entriesThatParse(input, itemGroups);
     const qsizetype kept = parsed.count(false);
-    const QByteArray likely = arcanum::guessEncoding(input);
+    const QString likely = QString::fromLatin1(arcanum::guessEncoding(input));
     QSignalSpy notices(widget.get(), &MesWidget::notice);
     const QStringList told = testsupport::modalsDuring([&] { widget->loadMes(copy); });
     if (likely != "UTF-8") {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <sstream>
@@ -403,11 +404,12 @@ void TestProtoModel::everyFileRoundTrips_data()
     const QDir sample(TOMEWICK_SAMPLE_DIR "/data/proto");
     const QStringList samples = sample.entryList({ "*.pro" }, QDir::Files, QDir::Name);
     QVERIFY(samples.size() >= 12);
-    // The sample prototypes end where their layout ends.
+    // The sample prototypes end where their layout ends; a character's
+    // layout is its header.
     for (const QString& name : samples) {
         const QByteArray file = readFile(sample.filePath(name));
-        const bool character = file.mid(52, 4) == ProtoBytes().u32(Proto::ITEM_PC).bytes
-            || file.mid(52, 4) == ProtoBytes().u32(Proto::ITEM_NPC).bytes;
+        const auto type = qFromLittleEndian<std::uint32_t>(file.constData() + Proto::PROTO_HEADER_SIZE - 4);
+        const bool character = type == Proto::ITEM_PC || type == Proto::ITEM_NPC;
         QTest::newRow(qPrintable("sample " + name))
             << file << int(character ? Proto::PROTO_HEADER_SIZE : file.size());
     }
