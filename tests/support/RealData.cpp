@@ -1,6 +1,7 @@
 #include "RealData.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 namespace testsupport {
 
@@ -15,10 +16,13 @@ QStringList realDataFiles(const QString& subFolder, const QString& pattern)
     const QString root = realDataDir();
     if (root.isEmpty())
         return {};
-    QDir dir(root + "/" + subFolder);
+    // A game keeps some kinds in folders of their own below the kind's
+    // folder, as its sprites below data/art.
+    QDirIterator files(root + "/" + subFolder, { pattern }, QDir::Files, QDirIterator::Subdirectories);
     QStringList paths;
-    for (const QString& name : dir.entryList({ pattern }, QDir::Files, QDir::Name))
-        paths << dir.absoluteFilePath(name);
+    while (files.hasNext())
+        paths << files.next();
+    paths.sort();
     return paths;
 }
 

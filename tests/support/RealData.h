@@ -9,8 +9,9 @@ namespace testsupport {
 // The folder named by TOMEWICK_REAL_DATA, or an empty string.
 QString realDataDir();
 
-// Absolute paths of the files in <realDataDir>/<subFolder> matching the
-// pattern (for example "*.mes"), sorted; empty when there is no real data.
+// Absolute paths of the files in <realDataDir>/<subFolder> and the folders
+// below it matching the pattern (for example "*.mes"), sorted; empty when
+// there is no real data.
 QStringList realDataFiles(const QString& subFolder, const QString& pattern);
 
 // Converts every lone LF to CR LF, as the game ships its text files.

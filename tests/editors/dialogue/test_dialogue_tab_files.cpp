@@ -1,6 +1,7 @@
 // The Dialogue tab with files as they come: damaged and cut-off files, lines
 // and entries kept as written, files in Windows code pages, very many lines;
 // and the controls of its line editors keeping what the user did not pick.
+#include "DialogueFileNewEncoding.h"
 #include "DialogueTabTest.h"
 #include "RealData.h"
 #include "Wheel.h"
@@ -82,33 +83,81 @@ private slots:
 
 void TestDialogueTabFiles::filesAreSavedAsTheyWereShown_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("sameBytes");
-    QTest::addColumn<QString>("notice");
-    QTest::newRow("sample dialogue") << QString(TOMEWICK_SAMPLE_DIR "/data/dlg/sample_dialogue.dlg") << true
-                                     << QString();
+    QTest::newRow("sample dialogue") << "sample_dialogue.dlg"
+                                     << readFile(TOMEWICK_SAMPLE_DIR "/data/dlg/sample_dialogue.dlg") << true;
+    // Shapes of the files of mods.
+    QTest::newRow("PC lines with empty response groups")
+        << "responses.dlg"
+        << QByteArray("{26}{What do you want?}{What do you want, lady?}{}{}{}{}\r\n"
+                      "\t{27}{Nothing.}{}{1}{}{}{}\r\n"
+                      "\t{28}{Trade.}{}{1}{}{}{}Barter\r\n"
+                      "\t{29}{Bye.}{}{1}{}{ }{}\r\n"
+                      "\t{30}{More.}{}{1}{}{26}{}\r\n"
+                      "\r\n")
+        << true;
+    QTest::newRow("blank-padded numbers")
+        << "padded.dlg" << QByteArray("{  1 }{Hello.}{}{}{}{ 2 }{}\n\t{ 2}{Bye.}{}{ 1}{}{ 0 }{}\n") << false;
+    // Its blank results group is written empty.
+    QTest::newRow("last line of empty groups")
+        << "empty.dlg"
+        << QByteArray(
+               "{419}{Is that all?}{}{}{}{}{}\r\n\t{420}{Yes.}{}{1}{}{0}{}\r\n{421}{}{}{}{}{}{ }\r\n\r\n")
+        << false;
     for (const QString& path : testsupport::realDataFiles("dlg", "*.dlg")) {
         const QString name = QFileInfo(path).fileName();
-        QTest::newRow(qPrintable(name))
-            << path << false
-            << (name == "example.dlg" ? "3 fields kept as written; first: line 5: Argument 1 of "
-                                        "opcode fo could not be parsed"
-                                      : QString());
+        QTest::newRow(qPrintable(name)) << name << readFile(path) << false;
     }
 }
 
-// A file opens without a box, saved without edits it shows the same lines
-// when read back, and saving that again changes nothing; a file already in
-// the written form is saved byte for byte.
+namespace {
+
+// What the notice says of the file the tab opened, from what its model
+// reports: nothing when every line was read and the file is in the system's
+// encoding; else the code page the model read it in, the counts of what it
+// kept as written and the first place (noticeSaysWhatIsKeptAsWritten pins
+// the wording).
+void verifyNoticeTellsTheModelsReport(const QString& notice, const DialogueFileNew& model)
+{
+    using arcanum::dialogue_encoding::Encoding;
+    const DialogueFileNew::ReadReport& report = model.readReport();
+    const bool codePage = model.textEncoding() != Encoding::System;
+    const QList<std::pair<qsizetype, const char*>> counts { { report.entriesKeptAsRead, "entr" },
+        { report.linesKeptAsRead, "line" }, { report.fieldsKeptAsRead, "field" } };
+    bool kept = false;
+    for (const auto& [count, what] : counts) {
+        kept = kept || count > 0;
+        if (count > 0)
+            QVERIFY2(notice.contains(QRegularExpression(QString("\\b%1 %2").arg(count).arg(what))),
+                qPrintable(notice));
+    }
+    QCOMPARE(notice.isEmpty(), !codePage && !kept);
+    if (codePage)
+        QVERIFY2(notice.startsWith("Encoding: " + arcanum::dialogue_encoding::name(model.textEncoding())),
+            qPrintable(notice));
+    if (kept)
+        QVERIFY2(notice.endsWith(" kept as written; first: " + report.firstProblem), qPrintable(notice));
+}
+
+} // namespace
+
+// A file opens without a box, with a notice that tells what its model
+// reports; saved without edits it shows the same lines when read back, and
+// saving that again changes nothing; a file already in the written form is
+// saved byte for byte.
 void TestDialogueTabFiles::filesAreSavedAsTheyWereShown()
 {
-    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
     QFETCH(bool, sameBytes);
-    QFETCH(QString, notice);
 
+    const QString path = file(name, bytes);
     QSignalSpy notices(tab.get(), &DialogueEditWidget::notice);
     QCOMPARE(messageBoxesDuring([this, path] { open(path); }, QMessageBox::Ok), QStringList());
-    QCOMPARE(lastNotice(notices), notice);
+    QVERIFY(tab->dialogueFile());
+    verifyNoticeTellsTheModelsReport(lastNotice(notices), *tab->dialogueFile());
     const QList<QStringList> pcItems = topLevelTexts(tree("treePC"));
     const QList<QStringList> npcItems = topLevelTexts(tree("treeNPC"));
     const QString first = dir->filePath("first.dlg");
@@ -119,7 +168,7 @@ void TestDialogueTabFiles::filesAreSavedAsTheyWereShown()
     QCOMPARE(messageBoxesDuring([this, second] { saveAs(second); }, QMessageBox::No), QStringList());
     QCOMPARE(readFile(second), readFile(first));
     if (sameBytes)
-        QCOMPARE(readFile(first), readFile(path));
+        QCOMPARE(readFile(first), bytes);
 }
 
 void TestDialogueTabFiles::fileWithoutOneLineIsReportedAndClearsTheTab()

@@ -1,3 +1,4 @@
+#include "EncodingGuess.h"
 #include "MesWidgetFixture.h"
 #include "ModalAnswer.h"
 #include "Mounts.h"
@@ -60,8 +61,13 @@ private slots:
     void unreadDialogueLinesAreNamedAndKept();
     void negativeNumbersSurviveShowing();
     void shortDialogueLineShowsEmptyCells();
+    void shapesOfModFilesSurviveShowingAndSaving_data();
+    void shapesOfModFilesSurviveShowingAndSaving();
     void realDataSurvivesShowingAndSaving_data();
     void realDataSurvivesShowingAndSaving();
+
+private:
+    void verifySurvivesShowingAndSaving(const QString& name, const QByteArray& input);
 };
 
 void TestMesWidget::startsEmptyWithOnlySaveAs()
@@ -513,6 +519,28 @@ void TestMesWidget::shortDialogueLineShowsEmptyCells()
     QCOMPARE(readFile(copy), bytes);
 }
 
+void TestMesWidget::shapesOfModFilesSurviveShowingAndSaving_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("zero-padded numbers")
+        << "padded.mes"
+        << QByteArray("// names\r\n{0001}{Sword}\r\n{0002}{Shield}  // round\r\n{-007}{x}\r\n");
+    QTest::newRow("blank-padded numbers in a table")
+        << "padded.dlg"
+        << QByteArray("{  1 }{Hello.}{Hello, lady.}{}{}{}{}\r\n\t{ 2}{B:}{}{ 1}{}{  1 }{}Barter\r\n");
+    QTest::newRow("a table line kept as written")
+        << "kept.dlg" << QByteArray("{ 1 }{Hello.}{}{}{}{}{}\r\n{ 2 }{B:}{}{1}{}{1}\r\n");
+    QTest::newRow("Windows-1252") << "accents.mes" << QByteArray("{01}{Caf\xE9}\r\n{2}{Na\xEFve}\r\n");
+}
+
+void TestMesWidget::shapesOfModFilesSurviveShowingAndSaving()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    verifySurvivesShowingAndSaving(name, bytes);
+}
+
 void TestMesWidget::realDataSurvivesShowingAndSaving_data()
 {
     QTest::addColumn<QString>("path");
@@ -532,23 +560,47 @@ void TestMesWidget::realDataSurvivesShowingAndSaving()
     TOMEWICK_REQUIRE_REAL_DATA();
     QFETCH(QString, path);
     QFETCH(bool, crlf);
-    QByteArray input = readFile(path);
-    if (crlf)
-        input = testsupport::toCrLf(input);
-    const QString copy = fixture(QFileInfo(path).fileName(), input);
-    QSignalSpy notices(widget.get(), &MesWidget::notice);
-    QCOMPARE(testsupport::modalsDuring([&] { widget->loadMes(copy); }), QStringList());
-    QVERIFY(table->rowCount() > 0);
-    QCOMPARE(table->columnCount(), path.endsWith(".dlg") ? 8 : 3);
-    QCOMPARE(notices.count(), 1);
+    const QByteArray input = readFile(path);
+    verifySurvivesShowingAndSaving(QFileInfo(path).fileName(), crlf ? testsupport::toCrLf(input) : input);
+}
 
-    // Shown in the table and saved unedited: the game's own line ends and no
-    // indentation, nothing else changed.
-    clickCell(0, 1);
+// Shown and saved unedited, any file comes back as the format says (see
+// savedForm). A file not in UTF-8 is named with the encoding its bytes
+// suggest, which the user then chooses; a table line that cannot be read is
+// named when the file opens; every entry is a row, and the notice counts the
+// entries kept as written.
+void TestMesWidget::verifySurvivesShowingAndSaving(const QString& name, const QByteArray& input)
+{
+    const QString copy = fixture(name, input);
+    const int itemGroups = name.endsWith(".dlg", Qt::CaseInsensitive) ? 6 : 1;
+    const QList<bool> parsed = entriesThatParse(input, itemGroups);
+    const qsizetype kept = parsed.count(false);
+    const QString likely = QString::fromLatin1(arcanum::guessEncoding(input));
+    QSignalSpy notices(widget.get(), &MesWidget::notice);
+    const QStringList told = testsupport::modalsDuring([&] { widget->loadMes(copy); });
+    if (likely != "UTF-8") {
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains("likely " + likely), qPrintable(told[0]));
+        QCOMPARE(testsupport::modalsDuring([&] { encodingSelect->setCurrentText(likely); }), QStringList());
+    } else {
+        QCOMPARE(told.size(), itemGroups == 6 && kept > 0 ? 1 : 0);
+    }
+    QCOMPARE(table->rowCount(), parsed.size());
+    QCOMPARE(table->columnCount(), itemGroups + 2);
+    const QString notice = notices.last().at(0).toString();
+    if (kept == 0)
+        QCOMPARE(notice, QString());
+    else
+        QVERIFY2(
+            notice.startsWith(kept == 1 ? QString("1 entry kept") : QString("%1 entries kept").arg(kept)),
+            qPrintable(notice));
+
+    if (table->rowCount() > 0)
+        clickCell(0, 1);
     QVERIFY(!saveButton->isEnabled());
-    const QString saved = dir->filePath("saved." + QFileInfo(path).suffix());
+    const QString saved = dir->filePath("saved." + QFileInfo(name).suffix());
     saveAs(saved);
-    QCOMPARE(readFile(saved), lineNormalized(input));
+    QCOMPARE(readFile(saved), savedForm(input, itemGroups));
 }
 
 QTEST_MAIN(TestMesWidget)

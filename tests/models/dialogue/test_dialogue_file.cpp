@@ -1,5 +1,7 @@
 #include "DialogueBytes.h"
+#include "DialogueEntryCut.h"
 #include "DialogueFileNew.h"
+#include "DialogueFileNewEncoding.h"
 #include "RealData.h"
 #include "TestFiles.h"
 #include "Warnings.h"
@@ -62,6 +64,8 @@ private slots:
     void loadFailures();
     void realFilesRoundTrip_data();
     void realFilesRoundTrip();
+    void filesCutInsideTheirLastLine_data();
+    void filesCutInsideTheirLastLine();
     void realFilesCutInsideTheirLastLine_data();
     void realFilesCutInsideTheirLastLine();
     void sampleFileIsWrittenAsItIs();
@@ -481,6 +485,62 @@ void TestDialogueFile::realFilesRoundTrip()
     QCOMPARE(saved, toBytes(*fromBytes(lf)));
 }
 
+namespace {
+
+// A file cut in the middle of its last entry, as a copy broken off by a
+// full disk: the lines before it are read as they are in the whole file,
+// the cut entry is kept and written back byte for byte at the end.
+void verifyCutInsideLastEntry(const QByteArray& bytes)
+{
+    const dialogue_cut::LastEntry last = dialogue_cut::lastEntry(bytes);
+    if (last.groups.isEmpty())
+        QSKIP("The file holds no whole entry to cut, or ends inside one already");
+    const QByteArray head = bytes.left(last.from);
+    const QByteArray cut = bytes.mid(last.from, dialogue_cut::cutPoint(last.groups) - last.from);
+
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Size of read items list  smaller than minimal size"));
+    const auto model = fromBytes(head + cut);
+    const DialogueFileNew::ReadReport& report = model->readReport();
+    QCOMPARE(report.entriesKeptAsRead, qsizetype(1));
+    QCOMPARE(report.firstEntryKeptLine, bytes.left(last.groups.first().open).count('\n') + 1);
+    QCOMPARE(model->unfinishedEntry(),
+        arcanum::dialogue_encoding::decodeAs(cut, model->textEncoding()).replace("\r\n", "\n"));
+    const auto whole = fromBytes(head);
+    QCOMPARE(lineTexts(*model), lineTexts(*whole));
+    // A file of one entry keeps it, but holds no line to edit.
+    QCOMPARE(report.noLineFound, whole->npcLines.isEmpty() && whole->pcLines.isEmpty());
+
+    // The cut entry takes the place of the final empty line.
+    const QByteArray saved = toBytes(*model);
+    QCOMPARE(saved, toBytes(*whole).chopped(2) + cut);
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Size of read items list  smaller than minimal size"));
+    QCOMPARE(toBytes(*fromBytes(saved)), saved);
+}
+
+} // namespace
+
+void TestDialogueFile::filesCutInsideTheirLastLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray lines = "{419}{Is that all?}{}{}{}{}{}\r\n\t{420}{Yes.}{}{1}{}{0}{}\r\n";
+    QTest::newRow("last line of empty groups") << lines + "{421}{}{}{}{}{}{ }\r\n";
+    QTest::newRow("long text after the last line's groups")
+        << lines + "{421}{Bye.}{}{}{}{}{}  // the conversation ends here, whatever was said\r\n";
+    QTest::newRow("blank line before the last line")
+        << lines + "\r\n\t{421}{No, not at all.}{}{1}{}{0}{}\r\n";
+    QTest::newRow("remark after the last line") << lines + "// end of the dialogue\r\n";
+    QTest::newRow("last line over two lines") << lines + "{421}{Well,\r\nthen.}{}{}{}{}{}";
+    QTest::newRow("one line only") << QByteArray("{1}{Hello.}{}{}{}{}{}");
+}
+
+void TestDialogueFile::filesCutInsideTheirLastLine()
+{
+    QFETCH(QByteArray, bytes);
+    verifyCutInsideLastEntry(bytes);
+}
+
 void TestDialogueFile::realFilesCutInsideTheirLastLine_data()
 {
     QTest::addColumn<QString>("path");
@@ -488,39 +548,11 @@ void TestDialogueFile::realFilesCutInsideTheirLastLine_data()
         QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
 }
 
-// A game file cut in the middle of its last line, as a copy broken off by a
-// full disk: the lines before it are read as they are in the whole file, the
-// cut line is kept and written back byte for byte at the end.
 void TestDialogueFile::realFilesCutInsideTheirLastLine()
 {
     TOMEWICK_REQUIRE_REAL_DATA();
     QFETCH(QString, path);
-    QByteArray bytes = testsupport::toCrLf(readFile(path));
-    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-        bytes.chop(1);
-    const qsizetype lastLine = bytes.lastIndexOf('\n') + 1;
-    const QByteArray head = bytes.left(lastLine);
-    const QByteArray cutLine = bytes.mid(lastLine, (bytes.size() - lastLine) / 2);
-    QVERIFY(cutLine.contains('{') && !cutLine.endsWith('}'));
-
-    QTest::ignoreMessage(
-        QtWarningMsg, QRegularExpression("^Size of read items list  smaller than minimal size"));
-    const auto model = fromBytes(head + cutLine);
-    const DialogueFileNew::ReadReport& report = model->readReport();
-    QCOMPARE(report.entriesKeptAsRead, qsizetype(1));
-    QCOMPARE(report.firstEntryKeptLine, qsizetype(head.count('\n') + 1));
-    QCOMPARE(model->unfinishedEntry(), QString::fromUtf8(cutLine));
-    const auto whole = fromBytes(head);
-    QCOMPARE(lineTexts(*model), lineTexts(*whole));
-    // A file of one line keeps it, but holds no line to edit.
-    QCOMPARE(report.noLineFound, head.isEmpty());
-
-    // The cut line takes the place of the final empty line.
-    const QByteArray saved = toBytes(*model);
-    QCOMPARE(saved, toBytes(*whole).chopped(2) + cutLine);
-    QTest::ignoreMessage(
-        QtWarningMsg, QRegularExpression("^Size of read items list  smaller than minimal size"));
-    QCOMPARE(toBytes(*fromBytes(saved)), saved);
+    verifyCutInsideLastEntry(testsupport::toCrLf(readFile(path)));
 }
 
 void TestDialogueFile::sampleFileIsWrittenAsItIs()

@@ -453,61 +453,77 @@ void TestMesfileFiles::guessesTheFilesEncoding()
 
 void TestMesfileFiles::fileRoundTrip_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("crlf");
     QTest::addColumn<bool>("asMessages");
-    QStringList files
+    // Shapes of the files of mods, each in a file of that name.
+    QList<std::pair<QString, QByteArray>> files {
+        { "zero_padded.mes",
+            "// names\n{0001}{Sword}\n{0002}{Shield}  // round\n{ 0010 }{Helm}\n{-007}{Boots}\n{x}{kept}\n" },
+        { "blank_padded.dlg",
+            "{  1 }{Hello.}{Hello, lady.}{}{}{}{}\n\t{ 2}{B:}{}{ 1}{}{  1 }{}Barter\n{3 }{a}{}{}{}{}\n" },
+        { "windows-1252.mes", "{1}{Caf\xE9}\n{02}{Na\xEFve}\n" },
+    };
+    const QStringList real
         = testsupport::realDataFiles("mes", "*.mes") + testsupport::realDataFiles("dlg", "*.dlg");
-    if (files.isEmpty())
-        QTest::newRow("no real data") << QString() << false << false;
+    if (real.isEmpty())
+        QTest::newRow("no real data") << QString() << QByteArray() << false << false;
     // The message files of the sample game directory go the same way (other
     // files there belong to other editors and may use other encodings).
+    QStringList paths = real;
     const QDir sample(TOMEWICK_SAMPLE_DIR "/data");
     for (const char* group : { "mes", "rules", "semes", "oemes", "dlg" }) {
         const QDir folder(sample.filePath(group));
         for (const QString& name : folder.entryList({ "sample_*.mes", "old_table.dlg" }, QDir::Files))
-            files << folder.absoluteFilePath(name);
+            paths << folder.absoluteFilePath(name);
     }
-    for (const QString& path : files) {
-        const QString name = QFileInfo(path).fileName();
+    for (const QString& path : paths)
+        files.append({ QFileInfo(path).fileName(), readFile(path) });
+    for (const auto& [name, bytes] : files) {
         for (bool crlf : { false, true }) {
-            QTest::addRow("%s %s", qPrintable(name), crlf ? "CR LF" : "as is") << path << crlf << false;
-            if (path.endsWith(".dlg"))
+            QTest::addRow("%s %s", qPrintable(name), crlf ? "CR LF" : "as is")
+                << name << bytes << crlf << false;
+            if (name.endsWith(".dlg"))
                 QTest::addRow("%s %s as messages", qPrintable(name), crlf ? "CR LF" : "as is")
-                    << path << crlf << true;
+                    << name << bytes << crlf << true;
         }
     }
 }
 
+// Any file, read in the encoding its bytes suggest and saved unedited in it,
+// comes back as the format says: its entries are those the format finds,
+// each parsed or kept as the format has it, and the bytes are the file's
+// with the format's own normalisations.
 void TestMesfileFiles::fileRoundTrip()
 {
-    QFETCH(QString, path);
-    if (path.isEmpty())
+    QFETCH(QString, name);
+    if (name.isEmpty())
         TOMEWICK_REQUIRE_REAL_DATA();
+    QFETCH(QByteArray, bytes);
     QFETCH(bool, crlf);
     QFETCH(bool, asMessages);
 
-    QByteArray input = readFile(path);
-    if (crlf)
-        input = testsupport::toCrLf(input);
+    const QByteArray input = crlf ? testsupport::toCrLf(bytes) : bytes;
     QTemporaryDir dir;
-    const QString copy = dir.filePath(QFileInfo(path).fileName());
+    const QString copy = dir.filePath(name);
     QVERIFY(writeFile(copy, input));
 
+    QTextCodec* const likely = QTextCodec::codecForName(arcanum::guessEncoding(input));
+    QVERIFY(likely);
     const std::unique_ptr<Mesfile> model(asMessages ? new Mesfile(copy) : Mesfile::getInstance(copy));
-    QVERIFY(model->load(codec("UTF-8")));
-    QVERIFY(model->getEntryCount() > 0);
-    if (path.endsWith(".dlg") && !asMessages) {
-        QVERIFY(dynamic_cast<DialogueFile*>(model.get()));
-        for (const auto& entry : model->entries)
-            QVERIFY2(entry->isValid(), qPrintable(entry->getLine()));
-    }
-    const QString saved = dir.filePath("saved." + QFileInfo(path).suffix());
-    QVERIFY(model->save(saved, codec("UTF-8")));
-    const QByteArray expected = lineNormalized(input);
-    QCOMPARE(readFile(saved), expected);
-    if (crlf && !input.contains("\n ") && !input.contains("\n\t") && input.endsWith("\r\n"))
-        QCOMPARE(expected, input);
+    QVERIFY(model->load(likely));
+    QCOMPARE(model->getEncodingProblem(), QString());
+    const int itemGroups = model->getItemCount();
+    QCOMPARE(itemGroups, name.endsWith(".dlg") && !asMessages ? 6 : 1);
+    QList<bool> parsed;
+    for (const auto& entry : model->entries)
+        parsed << entry->isValid();
+    QCOMPARE(parsed, entriesThatParse(input, itemGroups));
+
+    const QString saved = dir.filePath("saved." + QFileInfo(name).suffix());
+    QVERIFY(model->save(saved, likely));
+    QCOMPARE(readFile(saved), savedForm(input, itemGroups));
 }
 
 QTEST_GUILESS_MAIN(TestMesfileFiles)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <sstream>
@@ -397,30 +398,55 @@ void TestProtoModel::pathBeyondLatin1()
 
 void TestProtoModel::everyFileRoundTrips_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("file");
+    // Where the body's layout ends, when known: the bytes after it are kept.
+    QTest::addColumn<int>("layoutEnd");
     const QDir sample(TOMEWICK_SAMPLE_DIR "/data/proto");
     const QStringList samples = sample.entryList({ "*.pro" }, QDir::Files, QDir::Name);
     QVERIFY(samples.size() >= 12);
-    for (const QString& name : samples)
-        QTest::newRow(qPrintable("sample " + name)) << sample.filePath(name);
+    // The sample prototypes end where their layout ends; a character's
+    // layout is its header.
+    for (const QString& name : samples) {
+        const QByteArray file = readFile(sample.filePath(name));
+        const auto type = qFromLittleEndian<std::uint32_t>(file.constData() + Proto::PROTO_HEADER_SIZE - 4);
+        const bool character = type == Proto::ITEM_PC || type == Proto::ITEM_NPC;
+        QTest::newRow(qPrintable("sample " + name))
+            << file << int(character ? Proto::PROTO_HEADER_SIZE : file.size());
+    }
+    const QByteArray armor = protoFile(Proto::ITEM_ARMOR, true);
+    QTest::newRow("armor with 4 bytes after its layout")
+        << armor + QByteArray("\0\0\x80\x3f", 4) << int(armor.size());
     for (const QString& file : testsupport::realDataFiles("pro", "*.pro"))
-        QTest::newRow(qPrintable("real data " + QFileInfo(file).fileName())) << file;
+        QTest::newRow(qPrintable("real data " + QFileInfo(file).fileName())) << readFile(file) << -1;
 }
 
-// The sample prototypes and every real one load and save back byte for byte;
-// they end where their body's layout ends, so only character bodies are kept
-// whole after the header.
+// Any prototype loads and saves back byte for byte, with the bytes after
+// its body's layout (for characters, the whole body) kept as they were: the
+// layout written without them is the file up to where they begin, and it
+// reaches at least as far as the shortest layout of its item type.
 void TestProtoModel::everyFileRoundTrips()
 {
-    QFETCH(QString, file);
+    QFETCH(QByteArray, file);
+    QFETCH(int, layoutEnd);
+    QVERIFY(writeFile(path("file.pro"), file));
     Model model;
-    QCOMPARE(model.proto.load(localPath(file)), 1);
+    QCOMPARE(model.proto.load(localPath(path("file.pro"))), 1);
     QVERIFY(model.proto.isLoaded());
-    const bool character = model.proto.itemType == Proto::ITEM_PC || model.proto.itemType == Proto::ITEM_NPC;
-    QCOMPARE(model.proto.trailing.empty(), !character);
     QCOMPARE(model.proto.save(localPath(path("copy.pro"))), 1);
-    QCOMPARE(readFile(path("copy.pro")), readFile(file));
+    QCOMPARE(readFile(path("copy.pro")), file);
     QCOMPARE(model.lines(), QString());
+
+    const qsizetype end = file.size() - qsizetype(model.proto.trailing.size());
+    if (layoutEnd >= 0)
+        QCOMPARE(end, qsizetype(layoutEnd));
+    const Proto::ItemType type = model.proto.itemType;
+    if (type == Proto::ITEM_PC || type == Proto::ITEM_NPC)
+        QCOMPARE(end, qsizetype(Proto::PROTO_HEADER_SIZE));
+    else
+        QVERIFY2(end >= protoFile(type, false).size(), qPrintable(QString::number(end)));
+    model.proto.trailing.clear();
+    QCOMPARE(model.proto.save(localPath(path("layout.pro"))), 1);
+    QCOMPARE(readFile(path("layout.pro")), file.left(end));
 }
 
 QTEST_GUILESS_MAIN(TestProtoModel)
