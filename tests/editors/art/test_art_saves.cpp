@@ -3,6 +3,7 @@
 #include "SpriteBytes.h"
 #include "TestFiles.h"
 #include "Warnings.h"
+#include "WidgetLookup.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -40,13 +41,7 @@ class TestArtSaves : public QObject {
     QTemporaryDir folder;
     std::unique_ptr<ArtWidget> tab;
 
-    template <class T> T* child(const char* name)
-    {
-        T* found = tab->findChild<T*>(name);
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
+    template <class T> T* child(const char* name) { return testsupport::child<T>(*tab, name); }
     // Chooses the row as the user does, with a click.
     void clickRow(const char* list, int row)
     {
