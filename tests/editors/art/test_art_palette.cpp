@@ -8,6 +8,7 @@
 #include "Warnings.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -258,6 +259,44 @@ private slots:
         QCOMPARE(start.name, QString("start.vxp"));
         QVERIFY(!QFile::exists(folder.filePath("start_copy")));
         QCOMPARE(readFile(folder.filePath("start_copy.vxp")), bytesOf(paletteOf(1)));
+    }
+
+    // After a save to another name the dialog still watches the file it
+    // read, or else the first it wrote: a later Save starts there.
+    void laterSaveStartsAtTheWatchedFile_data()
+    {
+        QTest::addColumn<bool>("loadFirst");
+        QTest::addRow("palette file loaded, then saved elsewhere") << true;
+        QTest::addRow("saved twice") << false;
+    }
+    void laterSaveStartsAtTheWatchedFile()
+    {
+        QFETCH(bool, loadFirst);
+        QVERIFY(QDir(folder.path()).mkpath("watched"));
+        QVERIFY(QDir(folder.path()).mkpath("other"));
+        const QString watched = folder.filePath("watched/first.vxp");
+        QFile::remove(watched);
+        OpenDialog open(0);
+        if (loadFirst) {
+            QVERIFY(writeFile(watched, bytesOf(paletteOf(1))));
+            testsupport::answerFileDialog(watched);
+            open.button("buttonLoad")->click();
+        } else {
+            testsupport::answerFileDialog(watched);
+            open.button("buttonSave")->click();
+        }
+        const QString copy = folder.filePath("other/second.vxp");
+        QFile::remove(copy);
+        testsupport::answerFileDialog(copy);
+        open.button("buttonSave")->click();
+        QVERIFY(QFile::exists(copy));
+
+        testsupport::ChooserStart start;
+        testsupport::answerFileDialog(QString(), &start);
+        open.button("buttonSave")->click();
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(start.folder, folder.filePath("watched"));
+        QCOMPARE(start.name, QString("first.vxp"));
     }
 
     // Save over the palette file read asks when another program changed it

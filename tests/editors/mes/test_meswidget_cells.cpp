@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 #include "WidgetLookup.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -30,6 +31,8 @@ private slots:
     void shiftEnterTypesTheFormatsLineBreak();
     void textTypedBackIsNoEdit_data();
     void textTypedBackIsNoEdit();
+    void keysOnACellThatCannotBeEditedEditNothing_data();
+    void keysOnACellThatCannotBeEditedEditNothing();
 
 private:
     // Types text at the start of the item view.
@@ -108,6 +111,9 @@ void TestMesWidgetCells::itemViewFollowsTheCurrentCell_data()
     QTest::newRow("click") << "click" << 2 << 1;
     QTest::newRow("Down twice") << "down" << 4 << 1;
     QTest::newRow("Ctrl+End") << "end" << 4 << 2;
+    QTest::newRow("Up") << "up" << 1 << 1;
+    QTest::newRow("Page Down") << "page down" << 4 << 1;
+    QTest::newRow("End") << "row end" << 2 << 2;
     QTest::newRow("right click") << "right click" << 3 << 2;
     QTest::newRow("new file") << "new file" << -1 << -1;
 }
@@ -129,6 +135,12 @@ void TestMesWidgetCells::itemViewFollowsTheCurrentCell()
         QTest::keyClick(table, Qt::Key_Down);
     } else if (action == "end") {
         QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+    } else if (action == "up") {
+        QTest::keyClick(table, Qt::Key_Up);
+    } else if (action == "page down") {
+        QTest::keyClick(table, Qt::Key_PageDown);
+    } else if (action == "row end") {
+        QTest::keyClick(table, Qt::Key_End);
     } else if (action == "right click") {
         clickCell(3, 2, Qt::RightButton);
     } else if (action == "new file") {
@@ -257,6 +269,94 @@ void TestMesWidgetCells::textTypedBackIsNoEdit()
     QVERIFY(!widget->isModified());
     QVERIFY(!saveButton->isEnabled());
     QVERIFY(!reloadButton->isEnabled());
+}
+
+void TestMesWidgetCells::keysOnACellThatCannotBeEditedEditNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QByteArray>("saved");
+
+    // The first entry's text is edited first, so that Save writes the file;
+    // then the cell is clicked (and `then` done) and the keys typed, ending
+    // with Return. Another row's cell in the column typed on begins with the
+    // first key, unless the row says otherwise.
+    const QByteArray mes(
+        "{1}{Good entry}\r\n{2}{Unclosed entry\r\n{abc}{Not a number}\r\n{4}{Fourth}// fourth\r\n");
+    const QByteArray mesSaved = QByteArray(mes).replace("{Good entry}", "{Edited}");
+    QTest::newRow("kept entry, text") << "a.mes" << mes << 1 << 1 << QString() << "Fixed text" << mesSaved;
+    QTest::newRow("kept entry, comment") << "a.mes" << mes << 2 << 2 << QString() << "// note" << mesSaved;
+    // The number cell cannot be made current: the text cell stays current.
+    QTest::newRow("kept entry, its number clicked") << "a.mes" << mes << 1 << 1 << "click number"
+                                                    << "Fixed text" << mesSaved;
+    QTest::newRow("kept entry, a key no row begins with")
+        << "a.mes" << mes << 1 << 1 << QString() << "Quiet" << mesSaved;
+    QTest::newRow("kept entry, Return alone") << "a.mes" << mes << 2 << 1 << QString() << "" << mesSaved;
+    QTest::newRow("kept entry reached by Down") << "a.mes" << mes << 1 << 1 << "Down"
+                                                << "Fixed text" << mesSaved;
+    QTest::newRow("entry that was read, typed over")
+        << "a.mes" << mes << 3 << 1 << QString() << "Fixed text"
+        << QByteArray(mesSaved).replace("{Fourth}", "{Fixed text}");
+
+    const QByteArray dlg("{1}{Hello}{}{}{}{}{}\r\n{2}{Broken}{}{}{}{}\r\n{3}{Farewell}{}{}{}{20}{}\r\n");
+    const QByteArray dlgSaved = QByteArray(dlg).replace("{Hello}", "{Edited}");
+    QTest::newRow("dialogue table, kept line, text")
+        << "a.dlg" << dlg << 1 << 1 << QString() << "Fixed" << dlgSaved;
+    QTest::newRow("dialogue table, kept line, response")
+        << "a.dlg" << dlg << 1 << 5 << QString() << "20" << dlgSaved;
+}
+
+// Keys typed while a cell that cannot be edited is current never start
+// editing another entry, and the entry stays as written, with its note.
+void TestMesWidgetCells::keysOnACellThatCannotBeEditedEditNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, then);
+    QFETCH(QString, keys);
+    const QString path = fixture(name, bytes);
+    if (name.endsWith(".dlg"))
+        QCOMPARE(testsupport::messageBoxesDuring([&] { widget->loadMes(path); }).size(), 1);
+    else
+        widget->loadMes(path);
+    editCell(0, 1, "Edited");
+    auto* note = testsupport::child<QLabel>(*widget, "keptAsWrittenNote");
+    // Keys go where the user's would: to the table, or to a cell editor it opens.
+    widget->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(widget.get()));
+
+    clickCell(row, column);
+    table->setFocus();
+    if (then == "Down") {
+        QTest::keyClick(table, Qt::Key_Down);
+        ++row;
+    } else if (then == "click number") {
+        clickCell(row, 0);
+    }
+    const bool kept = !(table->item(row, column)->flags() & Qt::ItemIsEditable);
+    const QString why = note->text();
+    QCOMPARE(note->isVisible(), kept);
+    for (const QChar key : keys)
+        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // A cell editor commits through a queued call.
+    QCoreApplication::processEvents();
+
+    testsupport::answerMessageBox(QMessageBox::Yes);
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    QCOMPARE(testsupport::pendingAnswers(), 0);
+    QTEST(readFile(path), "saved");
+    QVERIFY(!widget->isModified());
+    QCOMPARE(table->currentRow(), row);
+    QCOMPARE(table->currentColumn(), column);
+    QCOMPARE(note->isVisible(), kept);
+    QCOMPARE(note->text(), why);
 }
 
 QTEST_MAIN(TestMesWidgetCells)

@@ -47,6 +47,8 @@ private slots:
     void readOnlyFolderAsksToWriteInPlace();
     void saveAsStartsAtTheOpenFileAndAddsItsKind_data();
     void saveAsStartsAtTheOpenFileAndAddsItsKind();
+    void afterSaveAsTheTabHoldsTheCopy_data();
+    void afterSaveAsTheTabHoldsTheCopy();
 
 private:
     // Puts an X in front of the text of the first entry.
@@ -536,6 +538,59 @@ void TestMesWidgetFiles::saveAsStartsAtTheOpenFileAndAddsItsKind()
     // The copy is open now, unedited.
     QVERIFY(!widget->isModified());
     QCOMPARE(table->item(0, 1)->text(), QString("XHello"));
+}
+
+void TestMesWidgetFiles::afterSaveAsTheTabHoldsTheCopy_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("Save") << "save";
+    QTest::newRow("Save As") << "save as";
+    QTest::newRow("Reload file") << "reload";
+    QTest::newRow("another encoding") << "encoding";
+}
+
+// After Save As the tab holds the copy: it says so once, and whatever it does
+// next with a file it does with the copy, never with the file it was handed.
+void TestMesWidgetFiles::afterSaveAsTheTabHoldsTheCopy()
+{
+    QFETCH(QString, then);
+    const QByteArray bytes("{10}{Hello}\r\n");
+    QDir(dir->path()).mkdir("game");
+    QDir(dir->path()).mkdir("other");
+    const QString path = fixture("game/a.mes", bytes);
+    widget->loadMes(path);
+    editFirstItem();
+    QSignalSpy held(widget.get(), &EditorTab::heldFileChanged);
+    const QString copy = dir->filePath("other/copy.mes");
+    saveAs(copy);
+    QCOMPARE(held.count(), 1);
+    QCOMPARE(held.first().first().toString(), copy);
+    QVERIFY(!widget->isModified());
+
+    editFirstItem();
+    if (then == "save") {
+        testsupport::answerMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(saveButton, Qt::LeftButton);
+        QCOMPARE(readFile(copy), QByteArray("{10}{XXHello}\r\n"));
+    } else if (then == "save as") {
+        testsupport::ChooserStart start;
+        testsupport::answerFileDialog(QString(), &start);
+        QTest::mouseClick(saveAsButton, Qt::LeftButton);
+        QCOMPARE(start.folder, dir->filePath("other"));
+        QCOMPARE(start.name, QString("copy.mes"));
+    } else if (then == "reload") {
+        testsupport::answerMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(reloadButton, Qt::LeftButton);
+        QCOMPARE(table->item(0, 1)->text(), QString("XHello"));
+    } else {
+        testsupport::answerMessageBox(QMessageBox::Yes);
+        encodingSelect->setCurrentText("windows-1252");
+        QCOMPARE(encodingSelect->currentText(), QString("windows-1252"));
+        QCOMPARE(table->item(0, 1)->text(), QString("XHello"));
+    }
+    QCOMPARE(testsupport::pendingAnswers(), 0);
+    QCOMPARE(readFile(path), bytes);
+    QCOMPARE(held.count(), 1);
 }
 
 QTEST_MAIN(TestMesWidgetFiles)

@@ -1,0 +1,5 @@
+#include "EntryTable.h"
+
+void EntryTable::keyboardSearch(const QString&)
+{
+}
