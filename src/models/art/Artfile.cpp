@@ -32,6 +32,18 @@ enum HeaderWord : std::size_t {
 // The one image count that has a kind word of its own.
 constexpr std::uint32_t SQUARE_IMAGES = 225;
 
+// How a load reads the header: the highest palette marker that is not zero
+// counts the palettes, and kind word 0 or 2 means eight images.
+std::uint32_t markedPalettes(const std::array<std::uint32_t, Artfile::HEADER_WORDS>& word)
+{
+    return word[FIRST_MARKER + 3] ? 4 : word[FIRST_MARKER + 2] ? 3 : word[FIRST_MARKER + 1] ? 2 : 1;
+}
+
+bool eightImagesKind(std::uint32_t kind)
+{
+    return kind == 0 || kind == 2;
+}
+
 // A palette marker only has to be non-zero for a load to count its palette.
 // Palettes added to a file whose markers are all zero get this one.
 constexpr std::uint32_t ADDED_PALETTE_MARKER = 1;
@@ -226,10 +238,10 @@ bool Artfile::parse(const std::shared_ptr<std::uint8_t[]>& file, std::size_t siz
         return false;
 
     const auto& word = sprite.header;
-    sprite.paletteCount = word[6] ? 4 : word[5] ? 3 : word[4] ? 2 : 1;
+    sprite.paletteCount = markedPalettes(word);
     sprite.paletteMarker = word[FIRST_MARKER + sprite.paletteCount - 1];
     sprite.animated = word[ANIMATED];
-    const bool eightImages = word[KIND] == 0 || word[KIND] == 2;
+    const bool eightImages = eightImagesKind(word[KIND]);
     sprite.imageCount = eightImages ? 8 : word[COUNT];
     sprite.frameCount = eightImages ? word[COUNT] : 1;
     // Without an image the model holds no sprite: nothing to show and
@@ -352,14 +364,20 @@ std::string Artfile::frameSizeMismatch() const
     return {};
 }
 
+// Words that still read back as the model holds them are kept as the file
+// had them: a frame added to a sprite of kind 2 leaves its kind, and the
+// palette markers change only with the number of palettes.
 bool Artfile::combHeader()
 {
-    header[FIRST_MARKER] = paletteMarker;
-    for (std::uint32_t p = 1; p < MAX_PALETTES; ++p)
-        header[FIRST_MARKER + p] = p < paletteCount ? paletteMarker : 0;
+    if (markedPalettes(header) != paletteCount) {
+        header[FIRST_MARKER] = paletteMarker;
+        for (std::uint32_t p = 1; p < MAX_PALETTES; ++p)
+            header[FIRST_MARKER + p] = p < paletteCount ? paletteMarker : 0;
+    }
     header[ANIMATED] = animated;
     if (imageCount == 8) {
-        header[KIND] = 0;
+        if (!eightImagesKind(header[KIND]))
+            header[KIND] = 0;
         header[COUNT] = frameCount;
     } else if (imageCount == SQUARE_IMAGES) {
         header[KIND] = 5;

@@ -178,8 +178,8 @@ private slots:
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 10; ++x)
                 QCOMPARE(frame->pixels[std::size_t(y * 10 + x)], std::uint8_t(indexed.pixelIndex(x, y)));
-        // The kind word read as 2 is rebuilt as 0.
-        QCOMPARE(word(art.toBytes(), 0), 0u);
+        // The kind word read as 2 still reads back as the model's shape.
+        QCOMPARE(word(art.toBytes(), 0), 2u);
 
         QImage back;
         QVERIFY(art.convertTo(back, 0, 3, 0));

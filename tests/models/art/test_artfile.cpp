@@ -398,7 +398,10 @@ private slots:
 
         QTest::newRow("kind 2, frame added")
             << shapedSprite(2, 6, 48) << QStringList { "F+" } << QList<bool> { true }
-            << QList<quint32> { 0, 0, 0, 0, 7 } << 8u << 7u;
+            << QList<quint32> { 2, 0, 0, 0, 7 } << 8u << 7u;
+        QTest::newRow("kind 2, frame deleted")
+            << shapedSprite(2, 2, 16) << QStringList { "F-0" } << QList<bool> { true }
+            << QList<quint32> { 2, 0, 0, 0, 1 } << 8u << 1u;
         QTest::newRow("kind 1, eighth image added")
             << shapedSprite(1, 7, 7) << QStringList { "I+" } << QList<bool> { true }
             << QList<quint32> { 0, 0, 0, 0, 1 } << 8u << 1u;
@@ -425,7 +428,7 @@ private slots:
             << QList<bool> { false, false, false, false } << QList<quint32> { 0, 0, 0, 0, 2 } << 8u << 2u;
         QTest::newRow("eight images of no frames")
             << shapedSprite(2, 1, 8) << QStringList { "F-0", "F+", "F+" } << QList<bool> { true, true, true }
-            << QList<quint32> { 0, 0, 0, 0, 2 } << 8u << 2u;
+            << QList<quint32> { 2, 0, 0, 0, 2 } << 8u << 2u;
     }
 
     void editsRebuildHeader()
@@ -452,6 +455,39 @@ private slots:
         QCOMPARE(art.getImageCount(), images);
         QCOMPARE(art.getFrameCount(), frames);
         QCOMPARE(word(written, 20), 0xC0DE0014u);
+        verifyReadsBack(art);
+    }
+
+    // A structural edit rewrites the palette markers only when it changes
+    // how many palettes there are; otherwise they stay as the file had them.
+    void paletteMarkersChangeWithTheirCount_data()
+    {
+        QTest::addColumn<QList<quint32>>("markers");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QList<quint32>>("written");
+
+        QTest::newRow("frame added") << QList<quint32> { 5, 0, 7, 0 } << "F+"
+                                     << QList<quint32> { 5, 0, 7, 0 };
+        QTest::newRow("frame deleted")
+            << QList<quint32> { 9, 3, 0, 0 } << "F-0" << QList<quint32> { 9, 3, 0, 0 };
+        QTest::newRow("palette added")
+            << QList<quint32> { 5, 0, 7, 0 } << "P+0" << QList<quint32> { 7, 7, 7, 7 };
+        QTest::newRow("palette deleted")
+            << QList<quint32> { 5, 0, 7, 0 } << "P-1" << QList<quint32> { 7, 7, 0, 0 };
+    }
+
+    void paletteMarkersChangeWithTheirCount()
+    {
+        QFETCH(QList<quint32>, markers);
+        QFETCH(QString, edit);
+        QFETCH(QList<quint32>, written);
+
+        Artfile art;
+        QVERIFY(readBytes(art, shapedSprite(2, 2, 16, markers)));
+        QVERIFY(applyEdit(art, edit));
+        const QByteArray bytes = art.toBytes();
+        QCOMPARE(
+            (QList<quint32> { word(bytes, 3), word(bytes, 4), word(bytes, 5), word(bytes, 6) }), written);
         verifyReadsBack(art);
     }
 
