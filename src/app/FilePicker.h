@@ -29,15 +29,25 @@ public:
     // already. A highlight that went away (a list being refilled) chooses
     // nothing.
     void chooseHighlighted();
+    // The tab now holds the file at path by its own doing (a Save As that
+    // reopens the copy): the item naming that file is held and highlighted,
+    // quietly, or none when no item names it.
+    void hold(const QString& path);
+    // After the view was refilled, its items are new: the one naming the file
+    // the tab holds, if any, is held and highlighted again, quietly.
+    void findHeldAgain();
 
 private:
     void putBack();
+    QModelIndex itemNaming(const QString& path) const;
+    QModelIndex findBelow(const QModelIndex& parent, const QString& name, const QString& identity) const;
 
     QAbstractItemView* view;
     EditorTab* editor;
     PathOf pathOf;
     Open open;
-    // The item of the file the tab holds; it lapses when the view is
-    // refilled, as the file it named is no longer among those listed.
+    // The file the tab holds, and the item naming it while there is one; the
+    // item lapses when the view is refilled.
+    QString heldPath;
     QPersistentModelIndex held;
 };

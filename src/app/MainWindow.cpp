@@ -56,7 +56,7 @@ MainWindow::MainWindow(QWidget* parent)
     scriptWidget = new ScriptWidget;
     scriptWidget->setMinimumHeight(280);
     ui->scriptsRightLayout->addWidget(scriptWidget);
-    scriptPicker = std::make_unique<FilePicker>(
+    scriptPicker = makePicker(
         ui->listScripts, scriptWidget,
         [this](const QModelIndex& item) { return listedFile(arcanum::SCRIPTS_DIR, item); },
         [this](const QString& path) { scriptWidget->loadScript(path); });
@@ -66,24 +66,26 @@ MainWindow::MainWindow(QWidget* parent)
 
     mesWidget = new MesWidget(nullptr, QCoreApplication::translate("MesWidget", "UTF-8"));
     ui->mesLayout->addWidget(mesWidget);
-    mesPicker = std::make_unique<FilePicker>(
+    mesPicker = makePicker(
         ui->treeMes, mesWidget, [this](const QModelIndex& item) { return messageFile(item); },
         [this](const QString& path) { mesWidget->loadMes(path); });
 
-    // The dialogue editor opens and saves its files itself.
+    // The dialogue editor opens and saves its files itself; a copy it saves
+    // may belong in the message-file tree.
     dialogueWidget = new DialogueEditWidget;
     ui->verticalLayout_9->addWidget(dialogueWidget);
+    connect(dialogueWidget, &EditorTab::heldFileChanged, this, &MainWindow::reloadLists);
 
     createArtTree();
     artWidget = new ArtWidget;
     ui->artLayout->addWidget(artWidget);
-    artPicker = std::make_unique<FilePicker>(
+    artPicker = makePicker(
         ui->artTree, artWidget, [this](const QModelIndex& item) { return spriteFile(item); },
         [this](const QString& path) { artWidget->loadArt(QFile::encodeName(path).toStdString()); });
 
     protoWidget = new ProtoWidget;
     ui->protoLayout->addWidget(protoWidget);
-    protoPicker = std::make_unique<FilePicker>(
+    protoPicker = makePicker(
         ui->protoList, protoWidget,
         [this](const QModelIndex& item) { return listedFile(arcanum::PROTO_DIR, item); },
         [this](const QString& path) { protoWidget->loadProto(QFile::encodeName(path).toStdString()); });
@@ -95,6 +97,21 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+// A tab that comes to hold another file by its own doing, as a Save As that
+// reopens the copy, has its list show that file: a copy saved into a listed
+// folder joins the list, and its item is highlighted in place of the one the
+// user chose; a file no item names leaves nothing highlighted.
+std::unique_ptr<FilePicker> MainWindow::makePicker(
+    QAbstractItemView* view, EditorTab* editor, FilePicker::PathOf pathOf, FilePicker::Open open)
+{
+    auto picker = std::make_unique<FilePicker>(view, editor, std::move(pathOf), std::move(open));
+    connect(editor, &EditorTab::heldFileChanged, this, [this, held = picker.get()](const QString& path) {
+        reloadLists();
+        held->hold(path);
+    });
+    return picker;
+}
 
 void MainWindow::createArtTree()
 {
@@ -115,9 +132,16 @@ void MainWindow::createArtTree()
     ui->artTree->setRootIndex(artModel->index(artRoot));
 }
 
+void MainWindow::reloadLists()
+{
+    manager.reloadAll();
+    updateFileList();
+}
+
 // Clearing takes the highlight away with the old items, which chooses
-// nothing: every tab keeps its file and its edits, and the next choice in a
-// list is made among the new folder's files.
+// nothing: every tab keeps its file and its edits, and the highlight comes
+// back only on an item naming the file a tab holds (none in another game
+// folder).
 void MainWindow::updateFileList()
 {
     ui->listScripts->clear();
@@ -129,6 +153,11 @@ void MainWindow::updateFileList()
 
     ui->protoList->clear();
     ui->protoList->addItems(manager.protoFiles);
+
+    // The first fill comes before the later lists have their pickers.
+    for (FilePicker* picker : { scriptPicker.get(), mesPicker.get(), protoPicker.get() })
+        if (picker)
+            picker->findHeldAgain();
 }
 
 void MainWindow::addToMesTable(QStringList header, const QStringList& files)
@@ -145,10 +174,8 @@ void MainWindow::on_actionConfigure_triggered()
     const QString before = manager.getBaseDirPath();
     DialogOptions options(this, &manager);
     options.exec();
-    if (manager.getBaseDirPath() != before) {
-        manager.reloadAll();
-        updateFileList();
-    }
+    if (manager.getBaseDirPath() != before)
+        reloadLists();
 }
 
 void MainWindow::on_actionExit_triggered()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilePicker.h"
 #include "Manager.h"
 
 #include <QMainWindow>
@@ -13,7 +14,6 @@ class MainWindowClass;
 }
 class QCloseEvent;
 class EditorTab;
-class FilePicker;
 class ScriptWidget;
 class MesWidget;
 class DialogueEditWidget;
@@ -51,6 +51,10 @@ private slots:
     void on_protoList_itemSelectionChanged();
 
 private:
+    std::unique_ptr<FilePicker> makePicker(
+        QAbstractItemView* view, EditorTab* editor, FilePicker::PathOf pathOf, FilePicker::Open open);
+    // Lists the base directory's files again.
+    void reloadLists();
     void createArtTree();
     // The editor of each tab, in the order of the tabs.
     QList<EditorTab*> editors() const;
