@@ -101,14 +101,14 @@ void TestArtLayout::everyFieldAtItsPlace()
                 misplaced.names << name + "pixels";
         }
 
+    // A rebuild of a sprite as it was read keeps every word as written.
     QVERIFY(art.combHeader());
     const QByteArray rebuilt = art.toBytes();
-    const quint32 marker = header.markers[palettes - 1];
-    misplaced.check("rebuilt kind", word(rebuilt, 0), images == 8 ? 0 : 1);
+    misplaced.check("rebuilt kind", word(rebuilt, 0), header.kind);
     misplaced.check("shape1", word(rebuilt, 1), header.shape1);
     misplaced.check("shape2", word(rebuilt, 2), header.shape2);
     for (uint p = 0; p < 4; ++p)
-        misplaced.check(QString("marker %1").arg(p), word(rebuilt, int(3 + p)), p < palettes ? marker : 0);
+        misplaced.check(QString("marker %1").arg(p), word(rebuilt, int(3 + p)), header.markers[p]);
     misplaced.check("rebuilt animated", word(rebuilt, 7), header.animated);
     misplaced.check("rebuilt count", word(rebuilt, 8), images == 8 ? frames : images);
     for (int w = 9; w < 33; ++w)
