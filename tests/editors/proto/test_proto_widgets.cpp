@@ -96,6 +96,7 @@ private slots:
     void damagesCollectKeepsWhatItDoesNotEdit();
     void damagesEditsAreSignalled();
     void damagesValueBeyondTheRangeIsKept();
+    void damagesRowsStayWithinTheRecord();
 
     void scriptsShowAndCollect_data();
     void scriptsShowAndCollect();
@@ -103,6 +104,7 @@ private slots:
     void scriptsDialogEditsOneScript_data();
     void scriptsDialogEditsOneScript();
     void scriptsGroupToggleIsAnEdit();
+    void scriptsRowsStayWithinTheRecord();
     void scriptDialogFlagBoxes();
 
     void artNumberDecode_data();
@@ -209,7 +211,8 @@ void TestProtoWidgets::damagesShowAndCollect_data()
                                 << QList<int> { 1, 2, 3, 4, 5 };
     QTest::newRow("present, no kind")
         << true << 0u << QList<int> {} << QList<int> { none, none, none, none, none };
-    // Bits above the five kinds name nothing the editor shows.
+    // Bits above the five kinds name nothing the editor shows; they are
+    // written back as read.
     QTest::newRow("bits above the kinds")
         << true << 0xE1u << QList<int> { 9 } << QList<int> { 9, none, none, none, none };
 }
@@ -245,7 +248,7 @@ void TestProtoWidgets::damagesShowAndCollect()
     Proto::Damages collected;
     widget.getDamages(&collected);
     QCOMPARE(collected.present, record.present);
-    QCOMPARE(collected.maskLow, mask & 0x1F);
+    QCOMPARE(collected.maskLow, mask);
     QCOMPARE(collected.elementSize, 4u);
     QCOMPARE(collected.count,
         std::uint32_t(std::count_if(shown.begin(), shown.end(), [](int v) { return v != INT_MIN; })));
@@ -340,6 +343,31 @@ void TestProtoWidgets::damagesValueBeyondTheRangeIsKept()
     QCOMPARE(damagesSpin(widget, 0)->value(), 200);
 }
 
+// A value of a kind past the five rows takes one of the record's five places:
+// once the rows fill the rest, no other row can be checked.
+void TestProtoWidgets::damagesRowsStayWithinTheRecord()
+{
+    Proto::Damages record;
+    fillDamages(record, 0x21, { 5, 77 });
+    ProtoDamagesWidget widget;
+    widget.show();
+    widget.setResistances(&record, "Resistances");
+    for (int row : { 1, 2, 3 }) {
+        QVERIFY(damagesRow(widget, 4)->isEnabled());
+        QTest::mouseClick(damagesRow(widget, row), Qt::LeftButton);
+    }
+    QVERIFY(!damagesRow(widget, 4)->isEnabled());
+    QTest::mouseClick(damagesRow(widget, 4), Qt::LeftButton);
+    QVERIFY(!damagesRow(widget, 4)->isChecked());
+    widget.getResistances(&record);
+    QCOMPARE(record.count, 5u);
+    QCOMPARE(record.maskLow, 0x2Fu);
+    QCOMPARE(record.values, (std::array<std::int32_t, 5> { 5, 0, 0, 0, 77 }));
+
+    QTest::mouseClick(damagesRow(widget, 2), Qt::LeftButton);
+    QVERIFY(damagesRow(widget, 4)->isEnabled());
+}
+
 void TestProtoWidgets::scriptsShowAndCollect_data()
 {
     QTest::addColumn<bool>("present");
@@ -351,7 +379,9 @@ void TestProtoWidgets::scriptsShowAndCollect_data()
     QTest::newRow("examine and use") << true << quint64(0x3) << 0x3u << 0u;
     QTest::newRow("caught thief") << true << (quint64(1) << 33) << 0u << 0x2u;
     QTest::newRow("critical miss and examine") << true << ((quint64(1) << 35) | 1) << 0x1u << 0x8u;
-    QTest::newRow("bits above the points") << true << ((quint64(0xF) << 36) | 4) << 0x4u << 0u;
+    // Bits above the 36 points name nothing the editor shows; they and the
+    // script no row took are written back as read.
+    QTest::newRow("bits above the points") << true << ((quint64(0xF) << 36) | 4) << 0x4u << 0xF0u;
 }
 
 void TestProtoWidgets::scriptsShowAndCollect()
@@ -397,10 +427,11 @@ void TestProtoWidgets::scriptsShowAndCollect()
     QCOMPARE(collected.present, record.present);
     QCOMPARE(collected.maskLow, maskLow);
     QCOMPARE(collected.maskHigh, maskHigh);
-    QCOMPARE(collected.count, std::uint32_t(shown));
+    // A script that no row shows follows those the rows show.
+    QCOMPARE(collected.count, present ? record.count : 0u);
     QCOMPARE(collected.elementSize, 12u);
     QCOMPARE(collected.kept1, record.kept1);
-    for (int i = 0; i < shown; ++i)
+    for (std::uint32_t i = 0; i < collected.count; ++i)
         QCOMPARE(collected.args[std::size_t(i)].scriptIndex, record.args[std::size_t(i)].scriptIndex);
 }
 
@@ -501,6 +532,30 @@ void TestProtoWidgets::scriptsGroupToggleIsAnEdit()
     widget.getScripts(&record);
     QCOMPARE(record.present, std::uint8_t(1));
     QCOMPARE(record.count, 0u);
+}
+
+// A script at a point past the 36 rows takes one of the record's 36 places.
+void TestProtoWidgets::scriptsRowsStayWithinTheRecord()
+{
+    Proto::Scripts record;
+    record.present = 1;
+    record.maskHigh = 0x100; // point 40
+    record.count = 1;
+    record.args[0] = scriptArgs(7, { 0, 0, 0, 0 }, 0);
+    ProtoScriptsWidget widget;
+    widget.show();
+    widget.setScripts(&record);
+    const QList<QCheckBox*> checks = scriptChecks(widget);
+    for (int point = 0; point < 35; ++point)
+        QTest::mouseClick(checks[point], Qt::LeftButton);
+    QVERIFY(!checks[35]->isEnabled());
+    widget.getScripts(&record);
+    QCOMPARE(record.count, 36u);
+    QCOMPARE(record.args[35].scriptIndex, 7u);
+    QCOMPARE(record.maskHigh, 0x107u);
+
+    QTest::mouseClick(checks[0], Qt::LeftButton);
+    QVERIFY(checks[35]->isEnabled());
 }
 
 void TestProtoWidgets::scriptDialogFlagBoxes()
