@@ -18,7 +18,8 @@ public:
     void take(const Record& record, const std::array<Entry, Capacity>& payload, int rows, std::size_t shown)
     {
         *this = {};
-        if (record.present == 0)
+        held = record.present != 0;
+        if (!held)
             return;
         elementSize = record.elementSize;
         mask = ((std::uint64_t(record.maskHigh) << 32) | record.maskLow) & ~((std::uint64_t(1) << rows) - 1);
@@ -51,10 +52,12 @@ public:
         record.maskHigh = std::uint32_t(full >> 32);
         record.count = count;
         // A record the editor creates gets the size the format gives it.
-        record.elementSize = elementSize != 0 ? elementSize : newElementSize;
+        record.elementSize = held ? elementSize : newElementSize;
     }
 
 private:
+    // The file holds the record.
+    bool held = false;
     std::uint64_t mask = 0;
     std::vector<Entry> entries;
     std::uint32_t elementSize = 0;

@@ -6,6 +6,7 @@
 #include "ProtoScriptsWidget.h"
 #include "ProtoTabTest.h"
 #include "ProtoWidget.h"
+#include "SaveQuestionTexts.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 #include "WidgetLookup.h"
@@ -258,7 +259,7 @@ void TestProtoTabEdits::storedValuesOutsideTheControlsAreKept_data()
         << int(Proto::ITEM_CONTAINER) << FieldBytes { { "resistances", damagesRecord(4, 0x21, { 5, 77 }) } }
         << pressOnDamages("staticGroup", 0, 0, Qt::Key_Up)
         << FieldBytes { { "resistances", damagesRecord(4, 0x21, { 6, 77 }) } };
-    QTest::newRow("resistances with a value no kind names, a row raised")
+    QTest::newRow("a resistance no kind names, a row raised")
         << int(Proto::ITEM_AMMO) << FieldBytes { { "resistances", damagesRecord(4, 0x1, { 5, 66 }) } }
         << pressOnDamages("movableGroup", 0, 0, Qt::Key_Up)
         << FieldBytes { { "resistances", damagesRecord(4, 0x1, { 6, 66 }) } };
@@ -276,7 +277,7 @@ void TestProtoTabEdits::storedValuesOutsideTheControlsAreKept_data()
         << editScript(1, Qt::Key_Up, QDialogButtonBox::Ok)
         << FieldBytes { { "scripts",
                scriptsRecord(12, (std::uint64_t(1) << 40) | 0x2, { raised, second }) } };
-    QTest::newRow("scripts with one no point names, a counter raised")
+    QTest::newRow("a script no point names, a counter raised")
         << int(Proto::ITEM_KEYRING) << FieldBytes { { "scripts", scriptsRecord(12, 0x4, { first, second }) } }
         << editScript(2, Qt::Key_Up, QDialogButtonBox::Ok)
         << FieldBytes { { "scripts", scriptsRecord(12, 0x4, { raised, second }) } };
@@ -430,9 +431,8 @@ void TestProtoTabEdits::modifiedAgainstTheFileLastSaved()
     up(widget);
     testsupport::answerFileDialog(path);
     QCOMPARE(testsupport::messageBoxesDuring(
-                 [&] { QTest::mouseClick(saveAsButton(widget), Qt::LeftButton); }, QMessageBox::Yes)
-                 .size(),
-        1);
+                 [&] { QTest::mouseClick(saveAsButton(widget), Qt::LeftButton); }, QMessageBox::Yes),
+        QStringList { testsupport::replaceQuestion(path) });
     QCOMPARE(testsupport::pendingAnswers(), 0);
     QVERIFY(!widget.isModified());
     QCOMPARE(readFile(path), readFile(dir->filePath("copy.pro")));
