@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +27,7 @@ private slots:
     void init() { testsupport::failOnUnexpectedWarnings(); }
     void initTestCase();
     void damagedPrototypesAreNamedInOneBox();
+    void editTakenBackAsksNothing();
     void copySavedWithoutExtensionIsListed();
 };
 
@@ -40,6 +43,7 @@ void TestMainWindowProto::initTestCase()
     QVERIFY(testsupport::writeFile(protoDir + "a whole.pro", weapon));
     QVERIFY(testsupport::writeFile(protoDir + "b short.pro", weapon.left(weapon.size() - 30)));
     QVERIFY(testsupport::writeFile(protoDir + "c three bytes.pro", weapon.left(3)));
+    QVERIFY(testsupport::writeFile(protoDir + "d whole too.pro", weapon));
     QSettings(QStringLiteral("Tomewick.ini"), QSettings::IniFormat)
         .setValue(QStringLiteral("Directories/BaseDir"), game);
 }
@@ -53,7 +57,7 @@ void TestMainWindowProto::damagedPrototypesAreNamedInOneBox()
     auto* save = window.findChild<QWidget*>("tabProto")->findChild<QPushButton*>("buttonSave");
     auto* saveAs = window.findChild<QWidget*>("tabProto")->findChild<QPushButton*>("buttonSaveAs");
     auto* weaponGroup = window.findChild<QGroupBox*>("weaponGroup");
-    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->count(), 4);
 
     // A whole prototype opens without a word (a box would wait here).
     list->setCurrentRow(0);
@@ -89,6 +93,34 @@ void TestMainWindowProto::damagedPrototypesAreNamedInOneBox()
 
     list->setCurrentRow(0);
     QCOMPARE(type->text(), QStringLiteral("Weapon"));
+}
+
+// An edit taken back leaves the Proto tab with nothing to save: choosing
+// another prototype or closing the window asks nothing. An edit kept asks.
+void TestMainWindowProto::editTakenBackAsksNothing()
+{
+    MainWindow window;
+    window.show();
+    auto* list = window.findChild<QListWidget*>("protoList");
+    const auto choose = [&](int row) {
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    window.findChild<QTabWidget*>("tabWidget")->setCurrentWidget(window.findChild<QWidget*>("tabProto"));
+    choose(0);
+    QCOMPARE(list->currentRow(), 0);
+    auto* worth = window.findChild<QSpinBox*>("movableWorth");
+    QTest::keyClick(worth, Qt::Key_Up);
+    QTest::keyClick(worth, Qt::Key_Down);
+    QCOMPARE(testsupport::messageBoxesDuring([&] { choose(3); }), QStringList());
+    QCOMPARE(list->currentRow(), 3);
+
+    QTest::keyClick(worth, Qt::Key_Up);
+    const QStringList asked = testsupport::messageBoxesDuring([&] { choose(0); }, QMessageBox::No);
+    QCOMPARE(asked, QStringList { "You have unsaved changes. Really load a new file?" });
+    QCOMPARE(list->currentRow(), 3);
+    QTest::keyClick(worth, Qt::Key_Down);
+    QCOMPARE(testsupport::messageBoxesDuring([&] { QVERIFY(window.close()); }), QStringList());
 }
 
 // A copy saved under a name typed without an extension gets .pro, so that

@@ -42,19 +42,18 @@ void ProtoDamagesWidget::setResistances(const Proto::Damages* record, const std:
         showValue(row, 0);
     }
     ui->groupBox->setTitle(QString::fromLatin1(title.c_str()));
-    if (record->present == 0) {
-        ui->groupBox->setChecked(false);
-        return;
-    }
-    ui->groupBox->setChecked(true);
-    std::size_t value = 0;
-    for (int row = 0; row < ROWS && value < record->values.size(); ++row) {
+    const bool present = record->present != 0;
+    ui->groupBox->setChecked(present);
+    std::size_t shown = 0;
+    for (int row = 0; present && row < ROWS && shown < record->values.size(); ++row) {
         if ((record->maskLow & (1u << row)) == 0)
             continue;
         checks[row]->setChecked(true);
-        showValue(row, record->values[value++]);
+        showValue(row, record->values[shown++]);
         spins[row]->setEnabled(true);
     }
+    beyondRows.take(*record, record->values, ROWS, shown);
+    beyondRows.limitRows(checks);
 }
 
 void ProtoDamagesWidget::setDamages(const Proto::Damages* record, const std::string& title)
@@ -73,9 +72,7 @@ void ProtoDamagesWidget::getResistances(Proto::Damages* record) const
         record->values[count++] = spins[row]->value();
         mask |= 1u << row;
     }
-    record->count = count;
-    record->maskLow = mask;
-    record->elementSize = 4;
+    beyondRows.put(*record, record->values, mask, count, 4);
 }
 
 void ProtoDamagesWidget::getDamages(Proto::Damages* record) const
@@ -100,6 +97,7 @@ void ProtoDamagesWidget::reportEdit()
 void ProtoDamagesWidget::rowToggled(int row, bool checked)
 {
     spins[row]->setEnabled(checked);
+    beyondRows.limitRows(checks);
     reportEdit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Proto.h"
+#include "RecordBeyondRows.h"
 
 #include <QWidget>
 
@@ -26,8 +27,9 @@ public:
 
     void setResistances(const arcanum::Proto::Damages* record, const std::string& title);
     void setDamages(const arcanum::Proto::Damages* record, const std::string& title);
-    // Writes the controls into the record; its kept words, maskHigh and the
-    // values past the new count keep what they held.
+    // Writes the controls into the record, followed by what the record held
+    // beyond the rows when it was set; its kept words and the values past the
+    // new count keep what they held.
     void getResistances(arcanum::Proto::Damages* record) const;
     void getDamages(arcanum::Proto::Damages* record) const;
 
@@ -63,5 +65,6 @@ private:
     std::unique_ptr<Ui::ProtoDamagesWidget> ui;
     std::array<QCheckBox*, ROWS> checks {};
     std::array<QSpinBox*, ROWS> spins {};
+    RecordBeyondRows<std::int32_t, arcanum::Proto::Damages::MAX_VALUES> beyondRows;
     bool updating = false;
 };

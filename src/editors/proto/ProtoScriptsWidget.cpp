@@ -55,6 +55,7 @@ void ProtoScriptsWidget::setScripts(const Proto::Scripts* record)
             argsAt(point) = record->args[next++];
         checks[point]->setChecked(attached);
     }
+    beyondRows.take(*record, record->args, POINTS, next);
     updateControls();
     updateButtons();
 }
@@ -70,16 +71,14 @@ void ProtoScriptsWidget::getScripts(Proto::Scripts* record)
         record->args[count++] = argsAt(point);
         mask |= std::uint64_t(1) << point;
     }
-    record->maskLow = std::uint32_t(mask);
-    record->maskHigh = std::uint32_t(mask >> 32);
-    record->count = count;
-    record->elementSize = 12;
+    beyondRows.put(*record, record->args, mask, count, 12);
 }
 
 void ProtoScriptsWidget::updateControls()
 {
     for (int point = 0; point < POINTS; ++point)
         buttons[point]->setVisible(checks[point]->isChecked());
+    beyondRows.limitRows(checks);
 }
 
 void ProtoScriptsWidget::updateButtons()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Proto.h"
+#include "RecordBeyondRows.h"
 
 #include <QWidget>
 
@@ -25,7 +26,8 @@ public:
     ~ProtoScriptsWidget() override;
 
     void setScripts(const arcanum::Proto::Scripts* record);
-    // Writes the checked rows into the record; its kept words keep what they
+    // Writes the checked rows into the record, followed by what the record
+    // held beyond the rows when it was set; its kept words keep what they
     // held.
     void getScripts(arcanum::Proto::Scripts* record);
 
@@ -52,5 +54,6 @@ private:
     std::array<QCheckBox*, POINTS> checks {};
     std::array<QToolButton*, POINTS> buttons {};
     std::map<arcanum::Proto::ScriptPoint, arcanum::Proto::ScriptArgs> argsByPoint;
+    RecordBeyondRows<arcanum::Proto::ScriptArgs, arcanum::Proto::Scripts::MAX_SCRIPTS> beyondRows;
     bool updating = false;
 };

@@ -56,7 +56,7 @@ ProtoWidget::ProtoWidget(QWidget* parent)
         fillCombos();
     }
     updateData();
-    setEdits(Edits::None);
+    updateModified();
 }
 
 ProtoWidget::~ProtoWidget() = default;
@@ -125,7 +125,8 @@ bool ProtoWidget::loadProto(const std::string& path)
     // A refused file leaves the model empty, so the tab shows no file at all
     // rather than the one before it.
     updateData();
-    setEdits(Edits::None);
+    formEdited = false;
+    fileHoldsTheModel();
     const QString name = QFile::decodeName(path.c_str());
     if (!loaded)
         warn(tr("Open Proto"), tr("The prototype %1 could not be opened.").arg(name), problem);
@@ -180,23 +181,14 @@ void ProtoWidget::updateData()
 void ProtoWidget::updateControls()
 {
     const bool loaded = proto.isLoaded();
-    ui->buttonSave->setEnabled(loaded && edits != Edits::None);
+    ui->buttonSave->setEnabled(loaded && formEdited);
     ui->buttonSaveAs->setEnabled(loaded);
-}
-
-void ProtoWidget::setEdits(Edits state)
-{
-    edits = state;
-    // Modified while the form holds edits that no save has written to the
-    // loaded file.
-    setModifiedFlag(edits == Edits::Unsaved);
-    updateControls();
 }
 
 void ProtoWidget::edited()
 {
     if (!updating)
-        setEdits(Edits::Unsaved);
+        formChanged();
 }
 
 // Sub-editors send nothing while they are filled, so their edits need no
@@ -204,16 +196,44 @@ void ProtoWidget::edited()
 void ProtoWidget::subEditorEdited(const QWidget* editor)
 {
     editedSubEditors.insert(editor);
-    setEdits(Edits::Unsaved);
+    formChanged();
 }
 
-// A failed save keeps the edits and the state of the form as they were; so
-// does a question about the file on disk answered No, which needs no word.
+// A prototype is a few hundred bytes: collecting and writing it at each
+// edit costs nothing the user would notice.
+void ProtoWidget::formChanged()
+{
+    formEdited = true;
+    collectData();
+    updateModified();
+}
+
+// Modified exactly while a save would change the loaded file: an edit taken
+// back leaves nothing to ask about.
+void ProtoWidget::updateModified()
+{
+    setModifiedFlag(formEdited && modelBytes() != fileBytes);
+    updateControls();
+}
+
+void ProtoWidget::fileHoldsTheModel()
+{
+    fileBytes = modelBytes();
+    updateModified();
+}
+
+std::string ProtoWidget::modelBytes() const
+{
+    arcanum::obytestream out;
+    return proto.write(out) != 0 ? out.bytes() : std::string();
+}
+
+// The model holds the form's edits already. A failed save keeps them and the
+// state of the form as they were; so does a question about the file on disk
+// answered No, which needs no word.
 arcanum::SaveStatus ProtoWidget::saveTo(
     const QString& path, arcanum::SaveConsent consent, arcanum::Diagnostic* problem)
 {
-    if (edits != Edits::None)
-        collectData();
     return proto.save(QFile::encodeName(path).toStdString(), consent, problem);
 }
 
@@ -236,12 +256,12 @@ bool ProtoWidget::saveProto()
         });
 }
 
-// Save stays enabled after a save, and saving again collects and writes
-// again; but the edits are in the file now.
+// Save stays enabled after a save, and saving again writes again; but the
+// edits are in the file now.
 void ProtoWidget::on_buttonSave_clicked()
 {
     if (proto.isLoaded() && saveProto())
-        setEdits(Edits::Saved);
+        fileHoldsTheModel();
 }
 
 void ProtoWidget::on_buttonSaveAs_clicked()
@@ -258,7 +278,7 @@ void ProtoWidget::on_buttonSaveAs_clicked()
     // The copy holds the edits, the loaded file does not: what the form holds
     // against that file stays as it was, unless the copy went over it.
     if (!path.isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(loadedFile()).absoluteFilePath())
-        setEdits(Edits::Saved);
+        fileHoldsTheModel();
 }
 
 // Every control of the shown groups reports its change the same way.

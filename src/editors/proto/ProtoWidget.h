@@ -25,9 +25,9 @@ class QComboBox;
 class QGroupBox;
 class QSpinBox;
 
-// The Proto tab: one prototype shown in the groups of its item type. Edits
-// stay in the controls and sub-editors until a save copies them into the
-// model, which then writes the file.
+// The Proto tab: one prototype shown in the groups of its item type. From
+// the first edit on, the model follows the form, so that the tab knows at
+// each edit whether a save would change the file; a save writes the model.
 class ProtoWidget : public EditorTab {
     Q_OBJECT
 
@@ -126,10 +126,6 @@ private slots:
 
 private:
     enum class Direction { ToForm, FromForm };
-    // What the form holds against the loaded file: no edits; edits not saved
-    // to it; edits saved to it (Save stays enabled, and saving again
-    // collects and writes again).
-    enum class Edits { None, Unsaved, Saved };
     // The controls of the fields that static and movable objects share.
     struct ObjectControls {
         QSpinBox* internalIndex;
@@ -171,13 +167,18 @@ private:
 
     void edited();
     void subEditorEdited(const QWidget* editor);
-    // The one place the edit state changes; it refreshes the buttons.
-    void setEdits(Edits state);
+    void formChanged();
+    // The one place the modified state changes; it refreshes the buttons.
+    void updateModified();
+    // The loaded file holds what the model does now.
+    void fileHoldsTheModel();
+    // The file the model would write; empty when it cannot be written.
+    std::string modelBytes() const;
     // The file loaded, as the user sees its name.
     QString loadedFile() const;
     // Each true when the file was written.
     bool saveProto();
-    // Collects the form's edits and writes the prototype to path.
+    // Writes the prototype, with the form's edits, to path.
     arcanum::SaveStatus saveTo(
         const QString& path, arcanum::SaveConsent consent, arcanum::Diagnostic* problem);
     SaveFailure saveFailure() const;
@@ -197,7 +198,12 @@ private:
     ProtoDamagesWidget* magickalResistancesWidget = nullptr;
     arcanum::Proto proto;
     bool updating = false;
-    Edits edits = Edits::None;
+    // The user changed a control since the prototype was loaded. Save is
+    // enabled from then on, also once the file holds every edit.
+    bool formEdited = false;
+    // The loaded file's bytes, as read or last saved to it (in the model's
+    // own writing, so that a file that ended early is not itself an edit).
+    std::string fileBytes;
     // Sub-editors the user changed since the last refresh; only these are
     // written back, so a record nobody touched keeps its bytes as read.
     QSet<const QWidget*> editedSubEditors;

@@ -25,6 +25,12 @@ inline QPushButton* saveAsButton(ProtoWidget& widget)
     return testsupport::child<QPushButton>(widget, "buttonSaveAs");
 }
 
+// The index-th sub-editor of the kind in the group.
+template <class Editor> Editor* subEditor(ProtoWidget& widget, const char* group, int index = 0)
+{
+    return testsupport::child<QGroupBox>(widget, group)->findChildren<Editor*>().at(index);
+}
+
 inline QStringList visibleGroups(ProtoWidget& widget)
 {
     QStringList names;

@@ -62,11 +62,6 @@ QByteArray editedInModel(const QByteArray& file, const ModelEdit& edit)
     return QByteArray::fromStdString(out.bytes());
 }
 
-template <class Editor> Editor* subEditor(ProtoWidget& widget, const char* group, int index = 0)
-{
-    return child<QGroupBox>(widget, group)->findChildren<Editor*>().at(index);
-}
-
 FormEdit setSpin(const char* name, int value)
 {
     return [=](ProtoWidget& w) { child<QSpinBox>(w, name)->setValue(value); };

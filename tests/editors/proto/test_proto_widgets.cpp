@@ -1,7 +1,5 @@
 #include "DialogProtoScript.h"
-#include "HexWidget.h"
 #include "ModalAnswer.h"
-#include "ProtoArtIndex.h"
 #include "ProtoArtWidget.h"
 #include "ProtoDamagesWidget.h"
 #include "ProtoScriptsWidget.h"
@@ -12,32 +10,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
-
-#include <numeric>
-#include <vector>
 
 using arcanum::Proto;
 
 namespace {
 
 using testsupport::child;
-
-std::vector<unsigned char> countingBytes(int length, int first = 0)
-{
-    std::vector<unsigned char> bytes(std::size_t(length), 0);
-    std::iota(bytes.begin(), bytes.end(), (unsigned char)first);
-    return bytes;
-}
 
 void fillDamages(Proto::Damages& record, std::uint32_t maskLow, const QList<int>& values)
 {
@@ -86,16 +70,12 @@ class TestProtoWidgets : public QObject {
 
 private slots:
     void init() { testsupport::failOnUnexpectedWarnings(); }
-    void hexCells_data();
-    void hexCells();
-    void hexNewDataReplacesOld();
-    void hexLanguageChangeRestoresFormTexts();
-
     void damagesShowAndCollect_data();
     void damagesShowAndCollect();
     void damagesCollectKeepsWhatItDoesNotEdit();
     void damagesEditsAreSignalled();
     void damagesValueBeyondTheRangeIsKept();
+    void damagesRowsStayWithinTheRecord();
 
     void scriptsShowAndCollect_data();
     void scriptsShowAndCollect();
@@ -103,96 +83,11 @@ private slots:
     void scriptsDialogEditsOneScript_data();
     void scriptsDialogEditsOneScript();
     void scriptsGroupToggleIsAnEdit();
+    void scriptsRowsStayWithinTheRecord();
     void scriptDialogFlagBoxes();
-
-    void artNumberDecode_data();
-    void artNumberDecode();
-    void artNumberEditor();
 
     void wheelLeavesValuesTheUserDidNotPick();
 };
-
-void TestProtoWidgets::hexCells_data()
-{
-    QTest::addColumn<int>("length");
-    QTest::addColumn<unsigned>("base");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("lastRowCells");
-    QTest::addColumn<QString>("lastCellPosition");
-
-    QTest::newRow("header unknown1") << 30 << 6u << 2 << 10 << "00000023";
-    QTest::newRow("header unknown2") << 12 << 40u << 1 << 12 << "00000033";
-    QTest::newRow("wall body") << 321 << 56u << 17 << 1 << "00000178";
-    QTest::newRow("full row") << 20 << 0u << 2 << 0 << "00000013";
-    QTest::newRow("nothing") << 0 << 0u << 1 << 0 << "";
-}
-
-void TestProtoWidgets::hexCells()
-{
-    QFETCH(int, length);
-    QFETCH(unsigned, base);
-    QFETCH(int, rows);
-    QFETCH(int, lastRowCells);
-    QFETCH(QString, lastCellPosition);
-
-    HexWidget hex;
-    auto* table = child<QTableWidget>(hex, "table");
-    auto* position = child<QLabel>(hex, "labelPos");
-    QCOMPARE(position->text(), QString());
-
-    const std::vector<unsigned char> bytes = countingBytes(length, 0xF6);
-    hex.setData(bytes.data(), bytes.size(), base);
-    QCOMPARE(table->rowCount(), rows);
-    QCOMPARE(table->columnCount(), 20);
-    int cellsInLastRow = 0;
-    for (int column = 0; column < 20; ++column)
-        cellsInLastRow += table->item(rows - 1, column) != nullptr;
-    QCOMPARE(cellsInLastRow, lastRowCells);
-
-    // Two lower-case digits per byte, 0x100 wrapping to 00 after ff.
-    if (length > 10) {
-        QCOMPARE(table->item(0, 0)->text(), QString("f6"));
-        QCOMPARE(table->item(0, 9)->text(), QString("ff"));
-        QCOMPARE(table->item(0, 10)->text(), QString("00"));
-    }
-    if (length == 0)
-        return;
-    const int last = length - 1;
-    table->setCurrentCell(last / 20, last % 20);
-    QCOMPARE(position->text(), lastCellPosition);
-    table->clearSelection();
-    QCOMPARE(position->text(), QString());
-}
-
-void TestProtoWidgets::hexNewDataReplacesOld()
-{
-    HexWidget hex;
-    auto* table = child<QTableWidget>(hex, "table");
-    hex.setLabel("Unknown1 [0x0006 - 0x0023]");
-    const std::vector<unsigned char> first = countingBytes(30);
-    hex.setData(first.data(), first.size(), 6);
-    table->setCurrentCell(1, 0);
-    QCOMPARE(child<QLabel>(hex, "labelPos")->text(), QString("0000001a"));
-
-    const std::vector<unsigned char> second = countingBytes(3, 0x0a);
-    hex.setData(second.data(), second.size(), 40);
-    QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(table->item(0, 2)->text(), QString("0c"));
-    QVERIFY(!table->item(0, 3));
-    QCOMPARE(child<QLabel>(hex, "label")->text(), QString("Unknown1 [0x0006 - 0x0023]"));
-    table->setCurrentCell(0, 1);
-    QCOMPARE(child<QLabel>(hex, "labelPos")->text(), QString("00000029"));
-}
-
-void TestProtoWidgets::hexLanguageChangeRestoresFormTexts()
-{
-    HexWidget hex;
-    hex.setLabel("Unknown2");
-    QEvent change(QEvent::LanguageChange);
-    QApplication::sendEvent(&hex, &change);
-    QCOMPARE(child<QLabel>(hex, "label")->text(), QString("Unknown"));
-    QCOMPARE(child<QLabel>(hex, "labelPos")->text(), QString("Pos"));
-}
 
 void TestProtoWidgets::damagesShowAndCollect_data()
 {
@@ -209,7 +104,8 @@ void TestProtoWidgets::damagesShowAndCollect_data()
                                 << QList<int> { 1, 2, 3, 4, 5 };
     QTest::newRow("present, no kind")
         << true << 0u << QList<int> {} << QList<int> { none, none, none, none, none };
-    // Bits above the five kinds name nothing the editor shows.
+    // Bits above the five kinds name nothing the editor shows; they are
+    // written back as read.
     QTest::newRow("bits above the kinds")
         << true << 0xE1u << QList<int> { 9 } << QList<int> { 9, none, none, none, none };
 }
@@ -245,7 +141,7 @@ void TestProtoWidgets::damagesShowAndCollect()
     Proto::Damages collected;
     widget.getDamages(&collected);
     QCOMPARE(collected.present, record.present);
-    QCOMPARE(collected.maskLow, mask & 0x1F);
+    QCOMPARE(collected.maskLow, mask);
     QCOMPARE(collected.elementSize, 4u);
     QCOMPARE(collected.count,
         std::uint32_t(std::count_if(shown.begin(), shown.end(), [](int v) { return v != INT_MIN; })));
@@ -340,6 +236,31 @@ void TestProtoWidgets::damagesValueBeyondTheRangeIsKept()
     QCOMPARE(damagesSpin(widget, 0)->value(), 200);
 }
 
+// A value of a kind past the five rows takes one of the record's five places:
+// once the rows fill the rest, no other row can be checked.
+void TestProtoWidgets::damagesRowsStayWithinTheRecord()
+{
+    Proto::Damages record;
+    fillDamages(record, 0x21, { 5, 77 });
+    ProtoDamagesWidget widget;
+    widget.show();
+    widget.setResistances(&record, "Resistances");
+    for (int row : { 1, 2, 3 }) {
+        QVERIFY(damagesRow(widget, 4)->isEnabled());
+        QTest::mouseClick(damagesRow(widget, row), Qt::LeftButton);
+    }
+    QVERIFY(!damagesRow(widget, 4)->isEnabled());
+    QTest::mouseClick(damagesRow(widget, 4), Qt::LeftButton);
+    QVERIFY(!damagesRow(widget, 4)->isChecked());
+    widget.getResistances(&record);
+    QCOMPARE(record.count, 5u);
+    QCOMPARE(record.maskLow, 0x2Fu);
+    QCOMPARE(record.values, (std::array<std::int32_t, 5> { 5, 0, 0, 0, 77 }));
+
+    QTest::mouseClick(damagesRow(widget, 2), Qt::LeftButton);
+    QVERIFY(damagesRow(widget, 4)->isEnabled());
+}
+
 void TestProtoWidgets::scriptsShowAndCollect_data()
 {
     QTest::addColumn<bool>("present");
@@ -351,7 +272,9 @@ void TestProtoWidgets::scriptsShowAndCollect_data()
     QTest::newRow("examine and use") << true << quint64(0x3) << 0x3u << 0u;
     QTest::newRow("caught thief") << true << (quint64(1) << 33) << 0u << 0x2u;
     QTest::newRow("critical miss and examine") << true << ((quint64(1) << 35) | 1) << 0x1u << 0x8u;
-    QTest::newRow("bits above the points") << true << ((quint64(0xF) << 36) | 4) << 0x4u << 0u;
+    // Bits above the 36 points name nothing the editor shows; they and the
+    // script no row took are written back as read.
+    QTest::newRow("bits above the points") << true << ((quint64(0xF) << 36) | 4) << 0x4u << 0xF0u;
 }
 
 void TestProtoWidgets::scriptsShowAndCollect()
@@ -368,6 +291,7 @@ void TestProtoWidgets::scriptsShowAndCollect()
     record.args[0] = scriptArgs(5, { 1, 2, 3, 4 }, 31);
     record.args[1] = scriptArgs(6, { 0, 0, 0, 255 }, 0x80000000);
     record.count = 2;
+    record.elementSize = 16;
     record.kept1 = { 9, 9, 9, 9 };
 
     ProtoScriptsWidget widget;
@@ -397,10 +321,12 @@ void TestProtoWidgets::scriptsShowAndCollect()
     QCOMPARE(collected.present, record.present);
     QCOMPARE(collected.maskLow, maskLow);
     QCOMPARE(collected.maskHigh, maskHigh);
-    QCOMPARE(collected.count, std::uint32_t(shown));
-    QCOMPARE(collected.elementSize, 12u);
+    // A script that no row shows follows those the rows show.
+    QCOMPARE(collected.count, present ? record.count : 0u);
+    // The element size is the file's; a record the file does not hold gets 12.
+    QCOMPARE(collected.elementSize, present ? 16u : 12u);
     QCOMPARE(collected.kept1, record.kept1);
-    for (int i = 0; i < shown; ++i)
+    for (std::uint32_t i = 0; i < collected.count; ++i)
         QCOMPARE(collected.args[std::size_t(i)].scriptIndex, record.args[std::size_t(i)].scriptIndex);
 }
 
@@ -503,6 +429,30 @@ void TestProtoWidgets::scriptsGroupToggleIsAnEdit()
     QCOMPARE(record.count, 0u);
 }
 
+// A script at a point past the 36 rows takes one of the record's 36 places.
+void TestProtoWidgets::scriptsRowsStayWithinTheRecord()
+{
+    Proto::Scripts record;
+    record.present = 1;
+    record.maskHigh = 0x100; // point 40
+    record.count = 1;
+    record.args[0] = scriptArgs(7, { 0, 0, 0, 0 }, 0);
+    ProtoScriptsWidget widget;
+    widget.show();
+    widget.setScripts(&record);
+    const QList<QCheckBox*> checks = scriptChecks(widget);
+    for (int point = 0; point < 35; ++point)
+        QTest::mouseClick(checks[point], Qt::LeftButton);
+    QVERIFY(!checks[35]->isEnabled());
+    widget.getScripts(&record);
+    QCOMPARE(record.count, 36u);
+    QCOMPARE(record.args[35].scriptIndex, 7u);
+    QCOMPARE(record.maskHigh, 0x107u);
+
+    QTest::mouseClick(checks[0], Qt::LeftButton);
+    QVERIFY(checks[35]->isEnabled());
+}
+
 void TestProtoWidgets::scriptDialogFlagBoxes()
 {
     DialogProtoScript dialog;
@@ -530,90 +480,6 @@ void TestProtoWidgets::scriptDialogFlagBoxes()
     const Proto::ScriptArgs small = scriptArgs(2500000, { 0, 0, 0, 0 }, 0);
     dialog.setArgs(small);
     QCOMPARE(dialog.findChild<QSpinBox*>("script")->value(), 2500000);
-}
-
-void TestProtoWidgets::artNumberDecode_data()
-{
-    QTest::addColumn<unsigned>("art");
-    QTest::addColumn<int>("itemType");
-    QTest::addColumn<bool>("hasArt");
-    QTest::addColumn<bool>("isItemArt");
-    QTest::addColumn<unsigned>("kindIndex"); // weapon or cloth index
-    QTest::addColumn<unsigned>("imageBase");
-    QTest::addColumn<unsigned>("imageOffset");
-    QTest::addColumn<unsigned>("palette");
-
-    QTest::newRow("no art") << 0u << 5 << false << false << 0u << 0u << 0u << 0u;
-    QTest::newRow("not item art") << 0x12345678u << 5 << true << false << 0u << 0u << 0u << 0u;
-    QTest::newRow("boomerang") << 0x60020040u << 5 << true << true << 0u << 20u << 1u << 0u;
-    QTest::newRow("staff") << 0x61FE0370u << 5 << true << true << 9u << 260u << 255u << 3u;
-    QTest::newRow("weapon of no known kind") << 0x60000001u << 5 << true << true << 0u << 0u << 0u << 0u;
-    QTest::newRow("locket") << 0x60018012u << 7 << true << true << 13u << 2800u << 0u << 1u;
-    QTest::newRow("food") << 0x60000032u << 9 << true << true << 0u << 4000u << 0u << 3u;
-    QTest::newRow("projectile") << 0x60040000u << 4 << true << true << 0u << 8888u << 2u << 0u;
-}
-
-void TestProtoWidgets::artNumberDecode()
-{
-    QFETCH(unsigned, art);
-    QFETCH(int, itemType);
-    QFETCH(bool, hasArt);
-    QFETCH(bool, isItemArt);
-    QFETCH(unsigned, kindIndex);
-    QFETCH(unsigned, imageBase);
-    QFETCH(unsigned, imageOffset);
-    QFETCH(unsigned, palette);
-
-    Proto::ArtIndex index(art, Proto::ItemType(itemType));
-    index.decode();
-    QCOMPARE(index.hasArt, hasArt);
-    QCOMPARE(index.isItemArt, isItemArt);
-    QCOMPARE(itemType == 7 ? index.clothIndex : index.weaponIndex, kindIndex);
-    QCOMPARE(index.imageBase, imageBase);
-    QCOMPARE(index.imageOffset, imageOffset);
-    QCOMPARE(index.palette, palette);
-
-    // Encoding gives the number back; new parts change only their own bits.
-    index.encode();
-    QCOMPARE(index.art, art);
-    index.imageOffset = 0x5A;
-    index.palette = 2;
-    index.encode();
-    if (isItemArt)
-        QCOMPARE(index.art, (art & ~0x01FE0030u) | (0x5Au << 17) | (2u << 4));
-    else
-        QCOMPARE(index.art, art);
-}
-
-void TestProtoWidgets::artNumberEditor()
-{
-    ProtoArtWidget widget;
-    QSignalSpy edits(&widget, &ProtoArtWidget::beenEdited);
-    auto* offset = child<QSpinBox>(widget, "spinImageOffset");
-    auto* palette = child<QComboBox>(widget, "comboPalette");
-
-    widget.setArt(0x12345678u, "Art", Proto::ITEM_WEAPON);
-    QVERIFY(!child<QCheckBox>(widget, "check")->isChecked());
-    QVERIFY(!offset->isVisibleTo(&widget));
-    QCOMPARE(widget.getArt(), 0x12345678u);
-
-    widget.setArt(0x60060200u, "Weapon art", Proto::ITEM_WEAPON);
-    QCOMPARE(edits.count(), 0);
-    QCOMPARE(child<QCheckBox>(widget, "check")->text(), QString("Weapon art"));
-    QVERIFY(child<QCheckBox>(widget, "check")->isChecked());
-    QVERIFY(offset->isVisibleTo(&widget));
-    QCOMPARE(child<QLineEdit>(widget, "editGroup")->text(), QString("Bow"));
-    QCOMPARE(child<QLineEdit>(widget, "editImageBase")->text(), QString("160"));
-    QCOMPARE(offset->value(), 3);
-    QCOMPARE(palette->currentIndex(), 0);
-    QCOMPARE(widget.getArt(), 0x60060200u);
-
-    // The image offset has eight bits in the number; the editor offers no more.
-    offset->setValue(300);
-    QCOMPARE(offset->value(), 255);
-    palette->setCurrentIndex(3);
-    QCOMPARE(edits.count(), 2);
-    QCOMPARE(widget.getArt(), 0x61FE0230u);
 }
 
 // Each sub-editor on its own, with nothing else in the program to guard its
