@@ -83,8 +83,10 @@ MainWindow::MainWindow(QWidget* parent)
         ui->artTree, artWidget, [this](const QModelIndex& item) { return spriteFile(item); },
         [this](const QString& path) { artWidget->loadArt(QFile::encodeName(path).toStdString()); });
 
+    // A copy of a prototype may be saved into the listed folder.
     protoWidget = new ProtoWidget;
     ui->protoLayout->addWidget(protoWidget);
+    connect(protoWidget, &EditorTab::copySaved, this, &MainWindow::reloadLists);
     protoPicker = makePicker(
         ui->protoList, protoWidget,
         [this](const QModelIndex& item) { return listedFile(arcanum::PROTO_DIR, item); },

@@ -240,9 +240,13 @@ void TestMainWindowSaveAs::mesTabHoldsTheCopy()
 void TestMainWindowSaveAs::protoCopy_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("a new name in its folder") << "game/data/proto/weapon_copy.pro";
-    QTest::newRow("a folder no list shows") << "elsewhere/weapon_copy.pro";
-    QTest::newRow("its own name") << "game/data/proto/006101 - Weapon.pro";
+    QTest::addColumn<QStringList>("listed");
+    const QString weapon = "006101 - Weapon.pro";
+    const QString armor = "008040 - Armor.pro";
+    QTest::newRow("a new name in its folder")
+        << "game/data/proto/weapon_copy.pro" << QStringList { weapon, armor, "weapon_copy.pro" };
+    QTest::newRow("a folder no list shows") << "elsewhere/weapon_copy.pro" << QStringList { weapon, armor };
+    QTest::newRow("its own name") << "game/data/proto/" + weapon << QStringList { weapon, armor };
 }
 
 // The Proto tab goes on holding the prototype it loaded after saving a copy:
@@ -251,6 +255,7 @@ void TestMainWindowSaveAs::protoCopy_data()
 void TestMainWindowSaveAs::protoCopy()
 {
     QFETCH(QString, typed);
+    QFETCH(QStringList, listed);
     MainWindow window;
     show(window, "tabProto");
     auto* list = child<QListWidget>(window, "protoList");
@@ -262,6 +267,10 @@ void TestMainWindowSaveAs::protoCopy()
 
     saveAs(child<QPushButton>(*editor, "buttonSaveAs"), path(typed));
     QCOMPARE(highlighted(list), original);
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row)
+        shown << list->item(row)->text();
+    QCOMPARE(shown, listed);
 
     worth->setValue(worth->value() + 1);
     const int edited = worth->value();

@@ -24,6 +24,9 @@ signals:
     // The tab now holds the file at path in place of the one it was handed,
     // as after a Save As that reopens the copy.
     void heldFileChanged(const QString& path);
+    // A Save As wrote a copy at path and the tab goes on holding its own
+    // file; the copy may belong in a list.
+    void copySaved(const QString& path);
 
 protected:
     // Each tab calls this from the one place its modified state changes;

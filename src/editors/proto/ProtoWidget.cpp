@@ -275,10 +275,14 @@ void ProtoWidget::on_buttonSaveAs_clicked()
             [&](const QString& target, arcanum::SaveConsent consent, arcanum::Diagnostic* problem) {
                 return saveTo(target, consent, problem);
             });
+    if (path.isEmpty())
+        return;
     // The copy holds the edits, the loaded file does not: what the form holds
     // against that file stays as it was, unless the copy went over it.
-    if (!path.isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(loadedFile()).absoluteFilePath())
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(loadedFile()).absoluteFilePath())
         fileHoldsTheModel();
+    else
+        emit copySaved(path);
 }
 
 // Every control of the shown groups reports its change the same way.
