@@ -73,6 +73,7 @@ private slots:
     void blankRowOffersTheListAndStartsWithItsFirstEntry();
     void rowShowsItsItemAndGivesItBack_data();
     void rowShowsItsItemAndGivesItBack();
+    void spinBoxesAreWideEnoughForEveryValue();
     void qualifiedValueToolTipsFollowTheControls();
     void choosingAnotherOperationKeepsValuesAndReportsOnceAfterwards();
     void buttonsSendTheRowIndexAndChangeNothing();
@@ -163,6 +164,20 @@ void TestDialogueRows::rowShowsItsItemAndGivesItBack()
     QCOMPARE(value.type, entry);
     QTEST(value.value1, "back1");
     QTEST(value.value2, "back2");
+}
+
+// Where the line editor gives the row room, each spin box is as wide as the
+// widest value it takes, so that no digit of a value is cut off.
+void TestDialogueRows::spinBoxesAreWideEnoughForEveryValue()
+{
+    DialogueTestsWidget widget(
+        nullptr, 0, &result::ALL_PC_RESULTS, { result::RESULT_GLOBAL_VAR, INT_MIN, INT_MIN });
+    widget.resize(700, widget.height());
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    const Row row(&widget);
+    for (const QSpinBox* spin : { row.spin1, row.spin2 })
+        QVERIFY2(spin->width() >= spin->sizeHint().width(), qPrintable(spin->objectName()));
 }
 
 void TestDialogueRows::qualifiedValueToolTipsFollowTheControls()
