@@ -132,6 +132,9 @@ void TestDialogueTabValues::valuesBeyondTheFormsAreKeptThroughAnEdit_data()
         << QByteArray("\t{171}{Go on.}{}{5}{}{0}{gv -2000000 -2147483648}") << 171
         << QByteArray("resultsArea/spin1") << -2000000
         << QByteArray("\t{171}{Go on. Yes}{}{5}{}{0}{gv -2000000 -2147483648}");
+    QTest::newRow("NPC response -1") << QByteArray("{180}{Who goes there?}{}{}{}{-1}{}") << 180
+                                     << QByteArray("spinLineNumber") << 180
+                                     << QByteArray("{180}{Who goes there? Yes}{}{}{}{-1}{}");
     QTest::newRow("NPC result values beyond the row's range")
         << QByteArray("{180}{Who goes there?}{}{}{}{-15}{gf 2147483647 -5000000}") << 180
         << QByteArray("resultsArea/spin1") << INT_MAX
