@@ -1,6 +1,6 @@
 // Save as in the Dialogue tab and the file on disk: a file another program
 // changed since it was opened, a folder that takes no new file, and the
-// chooser that starts at the open file.
+// choosers that start at the file the tab holds.
 #include "DialogueTabTest.h"
 #include "Mounts.h"
 #include "SaveQuestionTexts.h"

@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QToolBox>
 
+#include <climits>
+
 using testsupport::child;
 using testsupport::readFile;
 
