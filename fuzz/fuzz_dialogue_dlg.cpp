@@ -67,7 +67,7 @@ QString describe(const DialogueFileNew& model, const DialogueFileNew::Line& line
     } else {
         const auto& npc = static_cast<const DialogueFileNew::NPCLine&>(line);
         out << QStringLiteral("NPC") << npc.text << npc.femaleText << npc.testsText
-            << QString::number(npc.response);
+            << (npc.response ? QString::number(*npc.response) : QStringLiteral("none"));
         describe(out, npc.results.get());
     }
     return out.join(QChar(0x1F));

@@ -142,10 +142,30 @@ DialogueEditWidget::~DialogueEditWidget() = default;
 void DialogueEditWidget::on_buttonOpenFile_clicked()
 {
     qDebug("button_open");
-    const QString name = QFileDialog::getOpenFileName(nullptr, tr("Open dialogue file"), ".", fileFilter());
+    const QString name = chooseFileToOpen();
     if (name.isEmpty())
         return;
     loadFile(name);
+}
+
+// Starts where Save as starts, at the file the tab holds, so that a name
+// typed without a folder is the file beside it; before any file, in the
+// start folder.
+QString DialogueEditWidget::chooseFileToOpen()
+{
+    const QString held = heldPath();
+    QFileDialog dialog(
+        nullptr, tr("Open dialogue file"), held.isEmpty() ? QStringLiteral(".") : held, fileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString DialogueEditWidget::heldPath() const
+{
+    return dlgfile && dlgfile->file ? dlgfile->file->fileName() : QString();
 }
 
 void DialogueEditWidget::loadFile(const QString& path)
@@ -258,8 +278,7 @@ void DialogueEditWidget::on_buttonSaveAs_clicked()
         return;
     // Every edit on screen goes into the file, as a click in a tree puts it.
     saveLineEditChangesToMem();
-    const QString openPath = dlgfile->file ? dlgfile->file->fileName() : QString();
-    const SaveAsChoice choice { tr("Save file"), openPath, fileFilter(), QStringLiteral("dlg") };
+    const SaveAsChoice choice { tr("Save file"), heldPath(), fileFilter(), QStringLiteral("dlg") };
     const QString path = saveAsAsking(this, choice, dlgfile->fileStamp(),
         { tr("Error saving file"), tr("Could not save %1.") },
         [&](const QString& target, arcanum::SaveConsent consent, arcanum::Diagnostic* problem) {

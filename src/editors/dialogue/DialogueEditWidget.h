@@ -61,6 +61,10 @@ private:
     void setModified(bool value);
     void updateControls();
     void openFile(const QString& path, bool tellIncomplete);
+    // Empty when the user cancelled.
+    QString chooseFileToOpen();
+    // The file the tab holds; empty before the first and after a refused load.
+    QString heldPath() const;
     // No file: what a refused load leaves.
     void clearTab();
     arcanum::DialogueFileNew::NPCLinePtr findNpcLine(int number) const;

@@ -1,26 +1,15 @@
 #include "DialogueTestsWidget.h"
 #include "ui_DialogueTestsWidget.h"
 
+#include "SignedChoice.h"
+
 #include <QEvent>
 #include <QScopedValueRollback>
-
-#include <climits>
-#include <cstdlib>
 
 using arcanum::dlg::TestOrResultData;
 using arcanum::dlg::TestOrResultGuiSettings;
 using arcanum::dlg::TestOrResultList;
 using arcanum::dlg::TestOrResultType;
-
-namespace {
-
-// -INT_MIN does not exist; the spin box clamps the result either way.
-int magnitude(int value)
-{
-    return value == INT_MIN ? INT_MAX : std::abs(value);
-}
-
-} // namespace
 
 DialogueTestsWidget::DialogueTestsWidget(QWidget* parent, int index, const TestOrResultList* catalogue)
     : DialogueTestsWidget(parent, index, catalogue, TestOrResultData { catalogue->value(0), 0, 0 })
@@ -94,15 +83,16 @@ void DialogueTestsWidget::fillQualifiers()
 }
 
 // The inverse of the hints' getValues: with two qualifiers a negative first
-// value is shown as the second qualifier and its magnitude.
+// value is shown as the second qualifier and its magnitude. The spin boxes
+// take every int, so that each value is shown and given back as it stands.
 void DialogueTestsWidget::showValues()
 {
     if (ui->combo1->count() < 2) {
         ui->spin1->setValue(data.value1);
     } else {
-        const bool negative = data.value1 < 0;
-        ui->combo1->setCurrentIndex(negative ? 1 : 0);
-        ui->spin1->setValue(negative ? magnitude(data.value1) : data.value1);
+        const arcanum::dlg::ChoiceAndMagnitude shown = arcanum::dlg::toChoiceAndMagnitude(data.value1);
+        ui->combo1->setCurrentIndex(shown.second ? 1 : 0);
+        ui->spin1->setValue(shown.magnitude);
     }
     ui->spin2->setValue(data.value2);
 }

@@ -63,8 +63,8 @@ void DlgNpcLineEditWidget::fillWithData(DialogueFileNew::NPCLinePtr p)
         ui.spinLineNumber->setValue(line->number);
         ui.maleText->setPlainText(line->text);
         ui.femaleText->setPlainText(line->femaleText);
-        if (line->response != -1)
-            ui.spinResponseLine->setValue(line->response);
+        if (line->response)
+            ui.spinResponseLine->setValue(*line->response);
         rows::fill(resultWidgets, resultsArea(),
             line->results ? line->results->items : QList<arcanum::dlg::TestOrResultData>());
     }

@@ -1,13 +1,11 @@
 #include "DlgPcLineEditWidget.h"
 
 #include "DialogueWidgetText.h"
+#include "SignedChoice.h"
 #include "TypedLineBreaks.h"
 
 #include <QScopedValueRollback>
 #include <QtDebug>
-
-#include <climits>
-#include <cstdlib>
 
 using arcanum::DialogueFileNew;
 namespace rows = dialogue_rows;
@@ -184,15 +182,17 @@ void DlgPcLineEditWidget::setGender(DialogueFileNew::Gender gender)
 
 int DlgPcLineEditWidget::getIntelligence() const
 {
-    const int value = ui.spinIntelligence->value();
-    return ui.comboIntType->currentIndex() == MAXIMUM_INTELLIGENCE ? -value : value;
+    return arcanum::dlg::fromChoiceAndMagnitude(
+        ui.comboIntType->currentIndex() == MAXIMUM_INTELLIGENCE, ui.spinIntelligence->value());
 }
 
+// spinIntelligence takes every int, so that the intelligence is shown and
+// given back as the file holds it.
 void DlgPcLineEditWidget::setIntelligence(int value)
 {
-    ui.comboIntType->setCurrentIndex(value < 0 ? MAXIMUM_INTELLIGENCE : MINIMUM_INTELLIGENCE);
-    // -INT_MIN does not exist; the spin box clamps the magnitude either way.
-    ui.spinIntelligence->setValue(value == INT_MIN ? INT_MAX : std::abs(value));
+    const arcanum::dlg::ChoiceAndMagnitude shown = arcanum::dlg::toChoiceAndMagnitude(value);
+    ui.comboIntType->setCurrentIndex(shown.second ? MAXIMUM_INTELLIGENCE : MINIMUM_INTELLIGENCE);
+    ui.spinIntelligence->setValue(shown.magnitude);
 }
 
 void DlgPcLineEditWidget::wasModified()

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -166,8 +167,9 @@ public:
         QString femaleText;
         // Written back as read; the game's NPC lines carry no tests.
         QString testsText;
-        // -1: no response line.
-        int response = 0;
+        // None: the group is blank. A number, -1 included, is written back
+        // as it is.
+        std::optional<int> response;
         // Null when the group holds no result.
         std::unique_ptr<NPCResultField> results;
     };

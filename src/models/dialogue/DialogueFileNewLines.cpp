@@ -172,7 +172,6 @@ DialogueFileNew::NPCLine::NPCLine(int number, const QStringList& fields, const Q
         setError(
             QStringLiteral("{I} is not empty (3rd item) -> no valid NPC line"), fields, rest, FOURTH_GROUP);
     testsText = fields[3];
-    response = -1;
     const QString responseText = fields[4].trimmed();
     if (!responseText.isEmpty()) {
         bool ok = false;
@@ -205,10 +204,10 @@ QString DialogueFileNew::NPCLine::getCompleteLineText() const
     appendGroup(out, femaleText);
     appendGroupOrAsRead(out, FOURTH_GROUP, QStringView());
     appendGroup(out, testsText);
-    if (response == -1)
-        appendGroupOrAsRead(out, RESPONSE_GROUP, QStringView());
+    if (response)
+        appendGroupOrAsRead(out, RESPONSE_GROUP, *response);
     else
-        appendGroupOrAsRead(out, RESPONSE_GROUP, response);
+        appendGroupOrAsRead(out, RESPONSE_GROUP, QStringView());
     appendGroup(out, results ? results->toString() : QString());
     out += trailingText;
     return out;

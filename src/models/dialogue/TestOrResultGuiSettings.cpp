@@ -1,5 +1,7 @@
 #include "TestOrResultGuiSettings.h"
 
+#include "SignedChoice.h"
+
 namespace arcanum::dlg {
 
 namespace {
@@ -58,7 +60,7 @@ bool TestOrResultGuiSettings::validateInput(const RowControls&) const
 
 QPair<int, int> TestOrResultGuiSettings::getValues(const RowControls& row) const
 {
-    const int value1 = row.combo1Index == 1 ? -row.spin1Value : row.spin1Value;
+    const int value1 = fromChoiceAndMagnitude(row.combo1Index == 1, row.spin1Value);
     const int value2 = shows(SPIN2) ? row.spin2Value : 0;
     return { value1, value2 };
 }

@@ -60,7 +60,8 @@ public:
         return validateInput(RowControls::of(ui));
     }
     // (value1, value2) of a row: spin1 negated when combo1's second item is
-    // chosen; spin2 only when the hints show it, else 0.
+    // chosen, as fromChoiceAndMagnitude does; spin2 only when the hints show
+    // it, else 0.
     template <class Form> QPair<int, int> getValues(const Form* ui) const
     {
         return getValues(RowControls::of(ui));

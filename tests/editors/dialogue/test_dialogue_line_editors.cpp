@@ -13,6 +13,8 @@
 #include <QToolBox>
 #include <QtTest>
 
+#include <climits>
+
 using arcanum::DialogueFileNew;
 namespace dlg = arcanum::dlg;
 
@@ -74,8 +76,10 @@ class TestDialogueLineEditors : public QObject {
 private slots:
     void init() { testsupport::failOnUnexpectedWarnings(); }
     void pcEditorShowsTheLineAndResetKeepsIt();
-    void pcEditorClampsToItsControls_data();
-    void pcEditorClampsToItsControls();
+    void pcEditorKeepsValuesBeyondItsFormRanges_data();
+    void pcEditorKeepsValuesBeyondItsFormRanges();
+    void secondChoiceOfTheLowestIntGivesTheHighest_data();
+    void secondChoiceOfTheLowestIntGivesTheHighest();
     void pcEditsGoIntoTheWorkingCopyOnly_data();
     void pcEditsGoIntoTheWorkingCopyOnly();
     void rowsAreInsertedAndRemovedInPlace();
@@ -122,32 +126,44 @@ void TestDialogueLineEditors::pcEditorShowsTheLineAndResetKeepsIt()
     QVERIFY(editor.getLine() != line);
 }
 
-void TestDialogueLineEditors::pcEditorClampsToItsControls_data()
+void TestDialogueLineEditors::pcEditorKeepsValuesBeyondItsFormRanges_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("intelligence");
     QTest::addColumn<QString>("response");
+    QTest::addColumn<QString>("intelligenceType");
+    QTest::addColumn<int>("shownIntelligence");
     QTest::addColumn<QString>("afterEdit");
-    QTest::newRow("intelligence 0 is a minimum of 1") << 3 << "0"
-                                                      << "4"
-                                                      << "{3}{a!}{}{1}{}{4}{}";
+    QTest::newRow("intelligence 0") << 3 << "0"
+                                    << "4"
+                                    << "Minimum intelligence" << 0 << "{3}{a!}{}{0}{}{4}{}";
     QTest::newRow("above 30") << 3 << "45"
                               << "4"
-                              << "{3}{a!}{}{30}{}{4}{}";
+                              << "Minimum intelligence" << 45 << "{3}{a!}{}{45}{}{4}{}";
     QTest::newRow("below -30") << 3 << "-45"
                                << "4"
-                               << "{3}{a!}{}{-30}{}{4}{}";
-    QTest::newRow("response above the range") << 3 << "5"
-                                              << "200000"
-                                              << "{3}{a!}{}{5}{}{100000}{}";
-    QTest::newRow("line number above the range is kept") << 20000 << "5"
-                                                         << "1"
-                                                         << "{20000}{a!}{}{5}{}{1}{}";
+                               << "Maximum intelligence" << 45 << "{3}{a!}{}{-45}{}{4}{}";
+    QTest::newRow("lowest int, which has no magnitude")
+        << 3 << "-2147483648"
+        << "4"
+        << "Minimum intelligence" << INT_MIN << "{3}{a!}{}{-2147483648}{}{4}{}";
+    QTest::newRow("response above the form's range")
+        << 3 << "5"
+        << "200000"
+        << "Minimum intelligence" << 5 << "{3}{a!}{}{5}{}{200000}{}";
+    QTest::newRow("negative response") << 3 << "5"
+                                       << "-15"
+                                       << "Minimum intelligence" << 5 << "{3}{a!}{}{5}{}{-15}{}";
+    QTest::newRow("line number above the form's range is kept")
+        << 20000 << "5"
+        << "1"
+        << "Minimum intelligence" << 5 << "{20000}{a!}{}{5}{}{1}{}";
 }
 
-// What the controls cannot show is stored as they show it once the line is
-// edited; the line number is never written by the editor.
-void TestDialogueLineEditors::pcEditorClampsToItsControls()
+// The controls show every value a line can hold as it stands, so an edit of
+// another field stores it unchanged; the line number is never written by the
+// editor.
+void TestDialogueLineEditors::pcEditorKeepsValuesBeyondItsFormRanges()
 {
     QFETCH(int, number);
     QFETCH(QString, intelligence);
@@ -155,7 +171,37 @@ void TestDialogueLineEditors::pcEditorClampsToItsControls()
 
     DlgPcLineEditWidget editor;
     editor.fillWithData(pcLine(number, { "a", "", intelligence, "", response, "" }));
+    QCOMPARE(child<QSpinBox>(editor, "spinLineNumber")->value(), number);
+    QCOMPARE(child<QSpinBox>(editor, "spinResponse")->value(), response.toInt());
+    QTEST(child<QComboBox>(editor, "comboIntType")->currentText(), "intelligenceType");
+    QTEST(child<QSpinBox>(editor, "spinIntelligence")->value(), "shownIntelligence");
     typeAtEnd(child<QPlainTextEdit>(editor, "text"), "!");
+    QTEST(editor.getLine()->getCompleteLineText(), "afterEdit");
+}
+
+void TestDialogueLineEditors::secondChoiceOfTheLowestIntGivesTheHighest_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("afterEdit");
+    QTest::newRow("maximum intelligence") << "comboIntType"
+                                          << "{3}{a}{}{2147483647}{$$ -2147483648}{0}{}";
+    QTest::newRow("money at most") << "combo1"
+                                   << "{3}{a}{}{-2147483648}{$$ 2147483647}{0}{}";
+}
+
+// The lowest int is shown as it stands under the first choice; the second
+// choice would negate it beyond every int, and gives the nearest.
+void TestDialogueLineEditors::secondChoiceOfTheLowestIntGivesTheHighest()
+{
+    QFETCH(QString, choice);
+
+    DlgPcLineEditWidget editor;
+    editor.fillWithData(pcLine(3, { "a", "", "-2147483648", "$$ -2147483648", "0", "" }));
+    auto* combo = choice == "combo1" ? child<QComboBox>(*rowsOf(editor, "testsArea").value(0), choice)
+                                     : child<QComboBox>(editor, choice);
+    QCOMPARE(combo->currentIndex(), 0);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentIndex(), 1);
     QTEST(editor.getLine()->getCompleteLineText(), "afterEdit");
 }
 

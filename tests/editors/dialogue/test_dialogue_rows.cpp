@@ -73,6 +73,7 @@ private slots:
     void blankRowOffersTheListAndStartsWithItsFirstEntry();
     void rowShowsItsItemAndGivesItBack_data();
     void rowShowsItsItemAndGivesItBack();
+    void spinBoxesAreWideEnoughForEveryValue();
     void qualifiedValueToolTipsFollowTheControls();
     void choosingAnotherOperationKeepsValuesAndReportsOnceAfterwards();
     void buttonsSendTheRowIndexAndChangeNothing();
@@ -135,11 +136,15 @@ void TestDialogueRows::rowShowsItsItemAndGivesItBack_data()
                                    << 3 << 7 << 3;
     QTest::newRow("one argument keeps spin2")
         << &result::ALL_NPC_RESULTS << result::RESULT_REACTION << 7 << 3 << 0 << 7 << 3 << 7 << 3;
-    QTest::newRow("clamped to the spin ranges")
-        << &test::ALL_TESTS << test::TEST_GLOBAL_FLAG << 2000000 << INT_MAX << 0 << 1000000 << 1000000000
-        << 1000000 << 1000000000;
+    QTest::newRow("beyond the form's ranges") << &test::ALL_TESTS << test::TEST_GLOBAL_FLAG << 2000000
+                                              << INT_MAX << 0 << 2000000 << INT_MAX << 2000000 << INT_MAX;
+    QTest::newRow("lowest values") << &result::ALL_PC_RESULTS << result::RESULT_GLOBAL_VAR << INT_MIN
+                                   << INT_MIN << 0 << INT_MIN << INT_MIN << INT_MIN << INT_MIN;
+    QTest::newRow("money at most the highest int")
+        << &test::ALL_TESTS << test::TEST_MONEY << -INT_MAX << 0 << 1 << INT_MAX << 0 << -INT_MAX << 0;
+    // The lowest int has no magnitude: shown as it stands.
     QTest::newRow("lowest money value")
-        << &test::ALL_TESTS << test::TEST_MONEY << INT_MIN << 0 << 1 << 1000000 << 0 << -1000000 << 0;
+        << &test::ALL_TESTS << test::TEST_MONEY << INT_MIN << 0 << 0 << INT_MIN << 0 << INT_MIN << 0;
 }
 
 void TestDialogueRows::rowShowsItsItemAndGivesItBack()
@@ -159,6 +164,20 @@ void TestDialogueRows::rowShowsItsItemAndGivesItBack()
     QCOMPARE(value.type, entry);
     QTEST(value.value1, "back1");
     QTEST(value.value2, "back2");
+}
+
+// Where the line editor gives the row room, each spin box is as wide as the
+// widest value it takes, so that no digit of a value is cut off.
+void TestDialogueRows::spinBoxesAreWideEnoughForEveryValue()
+{
+    DialogueTestsWidget widget(
+        nullptr, 0, &result::ALL_PC_RESULTS, { result::RESULT_GLOBAL_VAR, INT_MIN, INT_MIN });
+    widget.resize(700, widget.height());
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    const Row row(&widget);
+    for (const QSpinBox* spin : { row.spin1, row.spin2 })
+        QVERIFY2(spin->width() >= spin->sizeHint().width(), qPrintable(spin->objectName()));
 }
 
 void TestDialogueRows::qualifiedValueToolTipsFollowTheControls()

@@ -1,12 +1,13 @@
 // Save as in the Dialogue tab and the file on disk: a file another program
 // changed since it was opened, a folder that takes no new file, and the
-// chooser that starts at the open file.
+// choosers that start at the file the tab holds.
 #include "DialogueTabTest.h"
 #include "Mounts.h"
 #include "SaveQuestionTexts.h"
 
 #include <QFileDialog>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 
 using testsupport::child;
 using testsupport::readFile;
@@ -43,6 +44,8 @@ private slots:
     void folderThatTakesNoNewFileAsksToWriteInPlace();
     void saveAsStartsAtTheOpenFileAndAddsDlg_data();
     void saveAsStartsAtTheOpenFileAndAddsDlg();
+    void choosersStartAtTheFileTheTabHolds_data();
+    void choosersStartAtTheFileTheTabHolds();
 
 private:
     // Opens path and types "Now " before the text of PC line 11.
@@ -174,6 +177,75 @@ void TestDialogueTabSaves::saveAsStartsAtTheOpenFileAndAddsDlg()
     QCOMPARE(start.name, QString("shop.dlg"));
     QCOMPARE(readFile(dir->filePath(saved)), SAMPLE);
     QCOMPARE(currentFileName(), saved);
+}
+
+void TestDialogueTabSaves::choosersStartAtTheFileTheTabHolds_data()
+{
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("savedAsCopy");
+    QTest::addColumn<QByteArray>("chooser");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+
+    // Before any file there is nothing beside which to look: cancelled.
+    QTest::newRow("Open before any file: the start folder")
+        << false << false << QByteArray("buttonOpenFile") << QString() << QString() << QString();
+    QTest::newRow("Open: the open file") << true << false << QByteArray("buttonOpenFile") << QString()
+                                         << QString("shop.dlg") << QString("other.dlg");
+    QTest::newRow("Open after Save as: the copy")
+        << true << true << QByteArray("buttonOpenFile") << QString("copies") << QString("copy.dlg")
+        << QString("other.dlg");
+    QTest::newRow("Save as after Save as: the copy")
+        << true << true << QByteArray("buttonSaveAs") << QString("copies") << QString("copy.dlg")
+        << QString("again.dlg");
+}
+
+// Open starts where Save as does: at the file the tab holds, which after
+// Save as is the copy, so that a bare name typed there is the file beside
+// it. Every name the tab shows is the copy's.
+void TestDialogueTabSaves::choosersStartAtTheFileTheTabHolds()
+{
+    QFETCH(bool, opened);
+    QFETCH(bool, savedAsCopy);
+    QFETCH(QByteArray, chooser);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+
+    QVERIFY(QDir(dir->path()).mkdir("copies"));
+    const QByteArray other = "{1}{Other}{}{}{}{}{}\r\n\r\n";
+    file("other.dlg", other);
+    file("copies/other.dlg", other);
+    if (opened) {
+        QTest::ignoreMessage(QtDebugMsg, "No next line number");
+        open(file("shop.dlg", SAMPLE));
+    }
+    if (savedAsCopy) {
+        QSignalSpy held(tab.get(), &DialogueEditWidget::heldFileChanged);
+        const QString copy = dir->filePath("copies/copy.dlg");
+        QCOMPARE(messageBoxesDuring([this, copy] { saveAs(copy); }), QStringList());
+        QCOMPARE(held.size(), 1);
+        QCOMPARE(held[0][0].toString(), copy);
+        QCOMPARE(currentFileName(), QString("copy.dlg"));
+        QCOMPARE(tab->dialogueFile()->file->fileName(), copy);
+    }
+
+    const QString startFolder = opened ? QDir(dir->filePath(folder)).absolutePath() : QDir::currentPath();
+    testsupport::ChooserStart start;
+    testsupport::answerFileDialog(typed, &start);
+    QCOMPARE(messageBoxesDuring([this, chooser] { QTest::mouseClick(button(chooser), Qt::LeftButton); }),
+        QStringList());
+    QCOMPARE(start.folder, startFolder);
+    QCOMPARE(start.name, name);
+    if (!opened) {
+        QVERIFY(!tab->dialogueFile());
+        return;
+    }
+    const QString typedPath = startFolder + "/" + typed;
+    QCOMPARE(tab->dialogueFile()->file->fileName(), typedPath);
+    QCOMPARE(currentFileName(), typed);
+    QCOMPARE(readFile(typedPath), chooser == "buttonSaveAs" ? SAMPLE : other);
 }
 
 QTEST_MAIN(TestDialogueTabSaves)

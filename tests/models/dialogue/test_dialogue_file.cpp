@@ -111,6 +111,8 @@ void TestDialogueFile::loadAndSave_data()
         << QByteArray("{1}{a}{}{ }{}{}{}") << QByteArray("{1}{a}{}{}{}{}{}\r\n\r\n") << none;
     QTest::newRow("NPC blank response")
         << QByteArray("{1}{a}{}{}{}{  }{}") << QByteArray("{1}{a}{}{}{}{}{}\r\n\r\n") << none;
+    QTest::newRow("NPC response -1 is not a blank one")
+        << QByteArray("{1}{a}{}{}{}{-1}{}") << QByteArray("{1}{a}{}{}{}{-1}{}\r\n\r\n") << none;
     QTest::newRow("numbers normalised")
         << QByteArray("{ 12 }{a}{}{ 05 }{al1,gf 2 3}{ 20 }{ co }")
         << QByteArray("\t{12}{a}{}{5}{al 1, gf 2 3}{20}{co 0}\r\n\r\n") << none;
@@ -209,7 +211,7 @@ void TestDialogueFile::readsGroups()
                                  "\t{3}{pc}{1}{-7}{$$ -5}{2}{wa}\n");
     QCOMPARE(model->npcLines.size(), 2);
     QCOMPARE(model->npcLines[0]->text, QStringLiteral("a{b"));
-    QCOMPARE(model->npcLines[0]->response, -1);
+    QCOMPARE(model->npcLines[0]->response, std::nullopt);
     const DialogueFileNew::NPCLine& npc = *model->npcLines[1];
     QCOMPARE(npc.text, QStringLiteral("x\ny"));
     QCOMPARE(npc.femaleText, QStringLiteral("fem"));
