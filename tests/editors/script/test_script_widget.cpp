@@ -45,16 +45,6 @@ Script sampleScript()
     return script;
 }
 
-// The rows top to bottom, as the user sees them.
-QList<TokensWidget*> rows(const ScriptWidget& editor)
-{
-    flushDeletes();
-    QList<TokensWidget*> found = editor.findChildren<TokensWidget*>();
-    std::stable_sort(found.begin(), found.end(),
-        [](const TokensWidget* a, const TokensWidget* b) { return a->y() < b->y(); });
-    return found;
-}
-
 // Everything in the scrolling column: the rows and the filler.
 QList<QWidget*> contents(const ScriptWidget& editor)
 {
