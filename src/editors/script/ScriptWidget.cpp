@@ -213,14 +213,16 @@ void ScriptWidget::onLineToChange(TokensWidget* row)
     const bool condition = row->getlineType() == Script::LINE_IF;
     DialogNewStatement chooser(
         condition ? DialogNewStatement::CONDITIONS : DialogNewStatement::ACTIONS, this);
-    if (chooser.exec() == QDialog::Accepted) {
+    const bool chosen = chooser.exec() == QDialog::Accepted;
+    if (chosen) {
         statement->code = condition ? chooser.ifcode : chooser.opcode;
         statement->clearParameters();
         noteEdit();
     }
-    // The row is made anew whenever the script holds edits, also after a
-    // cancel: it then shows what the model holds.
-    if (isModified())
+    // The row is made anew after a choice, which may also take back an
+    // earlier one, and whenever the script holds edits, also after a cancel:
+    // it then shows what the model holds.
+    if (chosen || isModified())
         column->statementReplaced(row->getLine(), row->getlineType(), row);
 }
 

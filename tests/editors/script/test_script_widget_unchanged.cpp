@@ -113,6 +113,18 @@ void typeDescription(ScriptWidget& editor, const QList<int>& keys)
         QTest::keyClick(desc, Qt::Key(key));
 }
 
+// The texts a row of this statement shows, joined.
+QString textOf(const Script& script, const TokensWidget* row)
+{
+    const Script::Statement& statement = *script.getStatement(row->getLine(), row->getlineType());
+    QString text;
+    for (const Script::Token& token : row->getlineType() == Script::LINE_IF
+            ? Script::tokenizeCondition(statement)
+            : Script::tokenizeAction(statement))
+        text += QString::fromLatin1(token.text.c_str());
+    return text;
+}
+
 bool saveAnsweringYes(ScriptWidget& editor)
 {
     answerMessageBox(QMessageBox::Yes);
@@ -294,6 +306,8 @@ void TestScriptWidgetUnchanged::editTakenBackLeavesNothingToSave()
     QVERIFY(!flips.isEmpty()); // the edit did count while it stood
     QCOMPARE(editor->isModified(), modified);
     QCOMPARE(child<QPushButton>(*editor, "buttonSave")->isEnabled(), modified);
+    for (TokensWidget* row : rows(*editor)) // what a save would write
+        QCOMPARE(statementText(row), textOf(editor->getScript(), row));
 }
 
 QTEST_MAIN(TestScriptWidgetUnchanged)
