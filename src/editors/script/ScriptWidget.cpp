@@ -103,7 +103,7 @@ void ScriptWidget::keepAsSaved()
 // change; comparing the whole file costs little beside redrawing a row.
 void ScriptWidget::noteEdit()
 {
-    setModified(script.toBytes() != savedBytes);
+    setModified(!script.holdsBytes(savedBytes));
 }
 
 Script::Header ScriptWidget::savedHeader() const
