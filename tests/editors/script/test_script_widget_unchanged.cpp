@@ -66,23 +66,16 @@ QByteArray withValue(QByteArray bytes, int offset, std::int32_t value)
     return bytes;
 }
 
-QSpinBox* spinOf(const ScriptWidget& editor, int row, int index)
+// Replaces what a number box of the row shows by text, as typed; index
+// counts the row's number boxes.
+void typeValue(ScriptWidget& editor, int row, int index, const QString& text)
 {
-    return editorsIn<token_controls::TokenEditorNum>(rows(editor).value(row)).value(index)->valueSpin;
-}
-
-// Replaces what the number box shows by text, as typed.
-void typeInto(QSpinBox* spin, const QString& text)
-{
+    QSpinBox* spin
+        = editorsIn<token_controls::TokenEditorNum>(rows(editor).value(row)).value(index)->valueSpin;
     QTest::mouseClick(spin, Qt::LeftButton);
     QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(spin, text);
     QTest::keyClick(spin, Qt::Key_Enter);
-}
-
-void typeValue(ScriptWidget& editor, int row, int index, const QString& text)
-{
-    typeInto(spinOf(editor, row, index), text);
 }
 
 void chooseNumberType(ScriptWidget& editor, int type)

@@ -110,6 +110,26 @@ bool wholeInView(const ScriptWidget& editor, const QWidget* widget)
         && viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint()), widget->size()));
 }
 
+// What Tab should reach in a row, in order: each parameter's controls as the
+// row reads, then the line tools that take the focus.
+QList<QWidget*> tabStops(TokensWidget* row)
+{
+    QList<QWidget*> stops;
+    QLayout* flow = row->findChild<QWidget*>("frame")->layout();
+    for (int i = 0; i < flow->count(); ++i) {
+        QWidget* piece = flow->itemAt(i)->widget();
+        if (auto* number = dynamic_cast<token_controls::TokenEditorNum*>(piece))
+            stops << number->typeButton << number->valueSpin;
+        else if (dynamic_cast<token_controls::TokenEditorObj*>(piece))
+            stops << piece;
+    }
+    if (LineToolsWidget* tools = row->getLineTools())
+        for (QToolButton* button : { tools->buttonUp(), tools->buttonDelete(), tools->buttonDown() })
+            if (button->isEnabled() && (button->focusPolicy() & Qt::TabFocus))
+                stops << button;
+    return stops;
+}
+
 } // namespace
 
 class TestScriptWidgetView : public QObject {
@@ -448,7 +468,7 @@ void TestScriptWidgetView::keyReachesTheFieldScrolledAway()
     auto editor = shownEditor(dir.filePath("00067.scr"));
     QVERIFY(editor);
     QScrollBar* scroll = scrollBar(*editor);
-    if (fromTheEnd) {
+    if (fromTheEnd) { // the last rows, above the filler
         scroll->setValue(scroll->maximum() - 1200);
         settle();
     }
@@ -473,26 +493,6 @@ void TestScriptWidgetView::keyReachesTheFieldScrolledAway()
     settle();
     QCOMPARE(number->value(), before * 10 + 9);
     QVERIFY(wholeInView(*editor, number));
-}
-
-// What Tab should reach in a row, in order: each parameter's controls as the
-// row reads, then the line tools that take the focus.
-QList<QWidget*> tabStops(TokensWidget* row)
-{
-    QList<QWidget*> stops;
-    QLayout* flow = row->findChild<QWidget*>("frame")->layout();
-    for (int i = 0; i < flow->count(); ++i) {
-        QWidget* piece = flow->itemAt(i)->widget();
-        if (auto* number = dynamic_cast<token_controls::TokenEditorNum*>(piece))
-            stops << number->typeButton << number->valueSpin;
-        else if (dynamic_cast<token_controls::TokenEditorObj*>(piece))
-            stops << piece;
-    }
-    if (LineToolsWidget* tools = row->getLineTools())
-        for (QToolButton* button : { tools->buttonUp(), tools->buttonDelete(), tools->buttonDown() })
-            if (button->isEnabled() && (button->focusPolicy() & Qt::TabFocus))
-                stops << button;
-    return stops;
 }
 
 void TestScriptWidgetView::tabFollowsEachRowInReadingOrder_data()
