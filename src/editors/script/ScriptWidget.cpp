@@ -9,11 +9,20 @@
 
 #include <QMessageBox>
 
+#include <cstring>
+
 using arcanum::Script;
 
 namespace {
 
 const QString NO_SCRIPT = QStringLiteral("No script");
+
+// The description as the box shows it: the header's text up to its first
+// NUL, cut to what the box holds.
+QString shownDescription(const Script::Header& header, int boxLength)
+{
+    return QString::fromLatin1(header.getDesc().c_str()).left(boxLength);
+}
 
 } // namespace
 
@@ -37,12 +46,12 @@ bool ScriptWidget::loadScript(const QString& path)
     if (!script.load(path, &problem)) {
         // A refused file leaves nothing of the one shown before it.
         script.clear();
-        setModified(false);
+        keepAsSaved();
         updateHeader();
         QMessageBox::warning(this, tr("Script"), tr("The script could not be opened.\n%1").arg(problem.line));
         return false;
     }
-    setModified(false);
+    keepAsSaved();
     updateCode();
     updateHeader();
     if (!problem.isEmpty())
@@ -75,13 +84,33 @@ void ScriptWidget::updateHeader()
     if (script.id == -1)
         ui->editDesc->clear();
     else
-        ui->editDesc->setText(QString::fromLatin1(script.header.getDesc().c_str()));
+        ui->editDesc->setText(shownDescription(script.header, ui->editDesc->maxLength()));
 }
 
 void ScriptWidget::setModified(bool value)
 {
     setModifiedFlag(value);
     updateControls();
+}
+
+void ScriptWidget::keepAsSaved()
+{
+    savedBytes = script.toBytes();
+    setModified(false);
+}
+
+// An edit can also take back earlier ones, leaving nothing a save would
+// change; comparing the whole file costs little beside redrawing a row.
+void ScriptWidget::noteEdit()
+{
+    setModified(!script.holdsBytes(savedBytes));
+}
+
+Script::Header ScriptWidget::savedHeader() const
+{
+    Script::Header header;
+    std::memcpy(&header, savedBytes.constData(), sizeof header);
+    return header;
 }
 
 void ScriptWidget::connectRow(TokensWidget* row)
@@ -115,7 +144,7 @@ bool ScriptWidget::addDO(Script::Opcode code)
 bool ScriptWidget::lineAppended(bool accepted)
 {
     if (accepted) {
-        setModified(true);
+        noteEdit();
         column->lineAppended();
     }
     return accepted;
@@ -135,10 +164,16 @@ void ScriptWidget::on_buttonNewIF_pressed()
         addIF(chooser.ifcode);
 }
 
+// The box shows at most 39 characters and nothing after the text's NUL: the
+// file's own 40 bytes stay while the box shows what it showed of them.
 void ScriptWidget::on_editDesc_textEdited(const QString& text)
 {
-    script.header.setDesc(text.toLatin1().toStdString());
-    setModified(true);
+    const Script::Header saved = savedHeader();
+    if (text == shownDescription(saved, ui->editDesc->maxLength()))
+        script.header.desc = saved.desc;
+    else
+        script.header.setDesc(text.toLatin1().toStdString());
+    noteEdit();
 }
 
 void ScriptWidget::on_checkReadOnly_stateChanged(int)
@@ -150,14 +185,15 @@ void ScriptWidget::on_checkReadOnly_stateChanged(int)
 void ScriptWidget::on_buttonSave_clicked()
 {
     // Unsaved edits stay marked as unsaved until the file really holds them.
+    // Every edit of the description is in the model already; setting it from
+    // the box again would cut a 40-byte one and clear what follows its NUL.
     const bool saved = saveAsking(this, script.fileName, script.fileStamp(), overwriteQuestion(),
         { tr("Save"), tr("The script was not saved.") },
         [&](arcanum::SaveConsent consent, arcanum::Diagnostic* problem) {
-            script.header.setDesc(ui->editDesc->text().toLatin1().toStdString());
             return script.save(script.fileName, consent, problem);
         });
     if (saved)
-        setModified(false);
+        keepAsSaved();
 }
 
 void ScriptWidget::onTokenChanged(TokensWidget* row)
@@ -166,7 +202,7 @@ void ScriptWidget::onTokenChanged(TokensWidget* row)
     if (!statement)
         return;
     Script::unloadTokens(row->getTokens(), *statement);
-    setModified(true);
+    noteEdit();
 }
 
 void ScriptWidget::onLineToChange(TokensWidget* row)
@@ -177,14 +213,16 @@ void ScriptWidget::onLineToChange(TokensWidget* row)
     const bool condition = row->getlineType() == Script::LINE_IF;
     DialogNewStatement chooser(
         condition ? DialogNewStatement::CONDITIONS : DialogNewStatement::ACTIONS, this);
-    if (chooser.exec() == QDialog::Accepted) {
+    const bool chosen = chooser.exec() == QDialog::Accepted;
+    if (chosen) {
         statement->code = condition ? chooser.ifcode : chooser.opcode;
         statement->clearParameters();
-        setModified(true);
+        noteEdit();
     }
-    // The row is made anew whenever the script holds edits, also after a
-    // cancel: it then shows what the model holds.
-    if (isModified())
+    // The row is made anew after a choice, which may also take back an
+    // earlier one, and whenever the script holds edits, also after a cancel:
+    // it then shows what the model holds.
+    if (chosen || isModified())
         column->statementReplaced(row->getLine(), row->getlineType(), row);
 }
 
@@ -193,7 +231,7 @@ void ScriptWidget::onLineToUp(TokensWidget* row)
     const int line = row->getLine();
     if (!script.moveLineUp(line))
         return;
-    setModified(true);
+    noteEdit();
     column->linesSwapped(line - 1);
 }
 
@@ -202,7 +240,7 @@ void ScriptWidget::onLineToDelete(TokensWidget* row)
     const int line = row->getLine();
     if (!script.deleteLine(line))
         return;
-    setModified(true);
+    noteEdit();
     column->lineRemoved(line, row);
 }
 
@@ -211,7 +249,7 @@ void ScriptWidget::onLineToDown(TokensWidget* row)
     const int line = row->getLine();
     if (!script.moveLineDown(line))
         return;
-    setModified(true);
+    noteEdit();
     column->linesSwapped(line);
 }
 

@@ -54,11 +54,18 @@ protected:
 private:
     // The one place the modified state changes; Save follows it.
     void setModified(bool value);
+    // The model now holds what the file holds: as read, or as just written.
+    void keepAsSaved();
+    // Modified exactly while the model's bytes differ from the file's.
+    void noteEdit();
+    arcanum::Script::Header savedHeader() const;
     void connectRow(TokensWidget* row);
     bool lineAppended(bool accepted);
 
     std::unique_ptr<Ui::ScriptWidget> ui;
     arcanum::Script script;
+    // The bytes of the file as read or last saved.
+    QByteArray savedBytes;
     // Declared after the model it shows, and gone before the form's widgets.
     std::unique_ptr<StatementColumn> column;
 };

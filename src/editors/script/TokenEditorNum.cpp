@@ -7,11 +7,12 @@
 #include <QStyleOption>
 #include <QToolButton>
 
+#include <cstdint>
+#include <limits>
+
 namespace token_controls {
 
 namespace {
-
-constexpr int VALUE_LIMIT = 2000000;
 
 // Every value editor has the same range and every type button one of a few
 // texts, so their size hints and what the style paints of them are shared.
@@ -50,7 +51,10 @@ TokenEditorNum::TokenEditorNum(int index, int type, int value, QWidget* parent)
     layout->addWidget(valueSpin);
     typeButton->setFont(buttonFont());
     setNumType(type);
-    valueSpin->setRange(-VALUE_LIMIT, VALUE_LIMIT);
+    // Every value the file's 32-bit field can hold: a narrower box would show
+    // another number than the file holds, and take no step or typed value
+    // beyond its bounds.
+    valueSpin->setRange(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     valueSpin->setValue(value);
 }
 

@@ -67,11 +67,13 @@ void TokensWidget::setTokens(Script::Tokens newTokens, int line, Script::LineTyp
     tokens = std::move(newTokens);
     lineType = type;
     addTypeLabel();
+    addTokenWidgets();
+    // After the parameters, so that Tab reaches them in the order the row
+    // reads: a new widget comes last in the focus chain.
     if (type == Script::LINE_DO || type == Script::LINE_IF)
         addLineTools();
     setLine(line, lineCount);
     ui->labelLine->setMinimumWidth(LINE_LABEL_WIDTH);
-    addTokenWidgets();
 }
 
 void TokensWidget::setLine(int line, int lineCount)

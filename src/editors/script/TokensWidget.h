@@ -32,7 +32,14 @@ public:
     // Fills the row once; lineCount is the number of lines in the script.
     void setTokens(arcanum::Script::Tokens tokens, int line, arcanum::Script::LineType type, int lineCount);
     // The row's line moved to another index, or the script's length changed:
-    // the line number and which way the line can move follow.
+    // the line number and which way the line can move follow. What it shows
+    // may depend on its arguments and the row's type alone, and the row's size
+    // only on the number of digits of the line number. RowMeasure relies on
+    // it: it sizes a row by its type, statement, number types, line-number
+    // digits and column width, on a hidden row given another lineCount; and
+    // so does StatementColumn, which calls it only on the rows whose line
+    // moved or that are among the last two lines, and keeps every other row
+    // as it was made.
     void setLine(int line, int lineCount);
     // How a row is measured before its editors are made: the frame that
     // shows the statement (its pieces take its font), and the row laid out

@@ -155,15 +155,30 @@ SaveStatus Script::save(const QString& path, SaveConsent consent, Diagnostic* di
     return status;
 }
 
-QByteArray Script::toBytes() const
+qint64 Script::recordCount() const
 {
     // Only lineCount records belong to the file; lines added while the count
     // was not positive are not written. The count can also stand above the
     // lines held when a failed load kept an earlier header.
-    const qint64 records = std::clamp<qint64>(header.lineCount, 0, qint64(lines.size()));
+    return std::clamp<qint64>(header.lineCount, 0, qint64(lines.size()));
+}
+
+QByteArray Script::toBytes() const
+{
     QByteArray bytes(reinterpret_cast<const char*>(&header), HEADER_SIZE);
-    bytes.append(reinterpret_cast<const char*>(lines.data()), records * LINE_SIZE);
+    bytes.append(reinterpret_cast<const char*>(lines.data()), recordCount() * LINE_SIZE);
     return bytes;
+}
+
+bool Script::holdsBytes(const QByteArray& bytes) const
+{
+    const qint64 records = recordCount();
+    if (bytes.size() != HEADER_SIZE + records * LINE_SIZE
+        || std::memcmp(bytes.constData(), &header, HEADER_SIZE) != 0)
+        return false;
+    // No lines may mean no storage to point at.
+    return records == 0
+        || std::memcmp(bytes.constData() + HEADER_SIZE, lines.data(), std::size_t(records * LINE_SIZE)) == 0;
 }
 
 bool Script::isLine(int index) const

@@ -108,6 +108,9 @@ public:
     // nothing when it refuses.
     bool fromBytes(const QByteArray& bytes, Diagnostic* diagnostic = nullptr);
     QByteArray toBytes() const;
+    // Whether toBytes() would give exactly these bytes, found without making
+    // them: cheap enough to ask after every edit of a long script.
+    bool holdsBytes(const QByteArray& bytes) const;
 
     static int idFromFilename(const QString& name);
 
@@ -141,6 +144,9 @@ public:
 
 private:
     void appendLine(const Line& line);
+    // The line records the file holds: lineCount of them, as far as there
+    // are lines.
+    qint64 recordCount() const;
     // Reads the file named by said into the model; said gets the line saying
     // why it was refused or how much it lacked.
     bool loadFile(Diagnostic& said);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModalAnswer.h"
+#include "TokensWidget.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 // Answers the next statement or number-type chooser: makes row current
 // (-1: leaves the selection as it is) and clicks OK or Cancel, as a user does.
@@ -25,6 +28,16 @@ inline void answerChooser(int row, bool ok)
 inline void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The statement rows made below editor, top to bottom as the user sees them.
+inline QList<TokensWidget*> rows(const QWidget& editor)
+{
+    flushDeletes();
+    QList<TokensWidget*> found = editor.findChildren<TokensWidget*>();
+    std::stable_sort(found.begin(), found.end(),
+        [](const TokensWidget* a, const TokensWidget* b) { return a->y() < b->y(); });
+    return found;
 }
 
 // The texts of a statement row's token frame, in order, joined.

@@ -83,7 +83,7 @@ private slots:
     void numTypeChooser();
     void choosersKeepTheirRowUnderTheWheel();
     void rowFillReportsNothing();
-    void rowKeepsUntouchedClampedValue();
+    void rowKeepsEveryStoredValue();
     void rowObjectOutsideTheTypes();
     void rowLineNumberToken();
     void rowEditorsPaintAsPlainWidgets();
@@ -268,18 +268,18 @@ void TestScriptParts::rowFillReportsNothing()
     QCOMPARE(change.at(0).at(0).value<TokensWidget*>(), &row);
 }
 
-void TestScriptParts::rowKeepsUntouchedClampedValue()
+void TestScriptParts::rowKeepsEveryStoredValue()
 {
     TokensWidget row;
     row.setTokens(tokensOf("(num) = (num)", { 3000000, 5 }), 0, Script::LINE_DO, 1);
     QSignalSpy changed(&row, &TokensWidget::tokenChanged);
     const QList<token_controls::TokenEditorNum*> numbers = editorsIn<token_controls::TokenEditorNum>(&row);
     QCOMPARE(numbers.size(), 2);
-    QCOMPARE(numbers[0]->valueSpin->value(), 2000000);
+    QCOMPARE(numbers[0]->valueSpin->value(), 3000000);
     numbers[1]->valueSpin->setValue(-2000001);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(row.getTokens()[0].value, 3000000);
-    QCOMPARE(row.getTokens()[2].value, -2000000);
+    QCOMPARE(row.getTokens()[2].value, -2000001);
 }
 
 void TestScriptParts::rowObjectOutsideTheTypes()

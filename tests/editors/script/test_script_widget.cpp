@@ -45,16 +45,6 @@ Script sampleScript()
     return script;
 }
 
-// The rows top to bottom, as the user sees them.
-QList<TokensWidget*> rows(const ScriptWidget& editor)
-{
-    flushDeletes();
-    QList<TokensWidget*> found = editor.findChildren<TokensWidget*>();
-    std::stable_sort(found.begin(), found.end(),
-        [](const TokensWidget* a, const TokensWidget* b) { return a->y() < b->y(); });
-    return found;
-}
-
 // Everything in the scrolling column: the rows and the filler.
 QList<QWidget*> contents(const ScriptWidget& editor)
 {
@@ -172,9 +162,9 @@ void TestScriptWidget::loadShowsRows()
     for (QToolButton* button : { tools->buttonUp(), tools->buttonDelete(), tools->buttonDown() })
         QVERIFY2(!button->icon().pixmap(button->iconSize()).isNull(), qPrintable(button->objectName()));
 
-    // Parameters show the stored values; 3000000 shows clamped.
+    // Parameters show the stored values, however large.
     auto* gold = editorsIn<token_controls::TokenEditorNum>(shown[1]).value(0);
-    QCOMPARE(gold->valueSpin->value(), 2000000);
+    QCOMPARE(gold->valueSpin->value(), 3000000);
     QCOMPARE(gold->typeButton->text(), QString("Number"));
     QCOMPARE(editorsIn<token_controls::TokenEditorObj>(shown[2]).value(0)->currentText(), QString("Player"));
 }
@@ -439,14 +429,14 @@ void TestScriptWidget::descriptionBox()
     QVERIFY(!child<QWidget>(editor, "buttonSave")->isEnabled());
     child<QCheckBox>(editor, "checkReadOnly")->setChecked(false);
     QVERIFY(child<QWidget>(editor, "buttonSave")->isEnabled());
-    QTest::keyClick(desc, Qt::Key_8);
+    QTest::keyClick(desc, Qt::Key_X);
 
     answerMessageBox(QMessageBox::Yes);
     child<QPushButton>(editor, "buttonSave")->click();
     QCOMPARE(pendingAnswers(), 0);
     Script saved;
     QVERIFY(saved.load(samplePath));
-    QCOMPARE(QByteArray(saved.header.desc.data(), 40), QByteArray(30, 'd') + "012345678" + '\0');
+    QCOMPARE(QByteArray(saved.header.desc.data(), 40), QByteArray(30, 'd') + "01234567x" + '\0');
 }
 
 void TestScriptWidget::readOnlySwitch()

@@ -15,11 +15,14 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -45,16 +48,6 @@ Script longScript(int lineCount)
         script.lines.back().thenAction.paramValues[0] = i;
     }
     return script;
-}
-
-// The rows made, top to bottom.
-QList<TokensWidget*> rows(const ScriptWidget& editor)
-{
-    flushDeletes();
-    QList<TokensWidget*> found = editor.findChildren<TokensWidget*>();
-    std::stable_sort(found.begin(), found.end(),
-        [](const TokensWidget* a, const TokensWidget* b) { return a->y() < b->y(); });
-    return found;
 }
 
 QString labelOf(const TokensWidget* row)
@@ -87,6 +80,56 @@ void settle()
     flushDeletes();
 }
 
+// Drags the scroll bar's handle by distance pixels with the mouse, as a user
+// does: press on the handle, move, let go.
+void dragHandle(QScrollBar* bar, int distance)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QPoint handle = bar->style()
+                              ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
+                              .center();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);
+    QTest::mouseMove(bar, handle + QPoint(0, distance / 2));
+    QTest::mouseMove(bar, handle + QPoint(0, distance));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, handle + QPoint(0, distance));
+}
+
+// Whether the user sees all of widget in the scroll area's view.
+bool wholeInView(const ScriptWidget& editor, const QWidget* widget)
+{
+    const QWidget* viewport = child<QScrollArea>(editor, "scrollArea")->viewport();
+    return widget->isVisible()
+        && viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint()), widget->size()));
+}
+
+// What Tab should reach in a row, in order: each parameter's controls as the
+// row reads, then the line tools that take the focus.
+QList<QWidget*> tabStops(TokensWidget* row)
+{
+    QList<QWidget*> stops;
+    QLayout* flow = row->findChild<QWidget*>("frame")->layout();
+    for (int i = 0; i < flow->count(); ++i) {
+        QWidget* piece = flow->itemAt(i)->widget();
+        if (auto* number = dynamic_cast<token_controls::TokenEditorNum*>(piece))
+            stops << number->typeButton << number->valueSpin;
+        else if (dynamic_cast<token_controls::TokenEditorObj*>(piece))
+            stops << piece;
+    }
+    if (LineToolsWidget* tools = row->getLineTools())
+        for (QToolButton* button : { tools->buttonUp(), tools->buttonDelete(), tools->buttonDown() })
+            if (button->isEnabled() && (button->focusPolicy() & Qt::TabFocus))
+                stops << button;
+    return stops;
+}
+
 } // namespace
 
 class TestScriptWidgetView : public QObject {
@@ -115,6 +158,10 @@ private slots:
     void viewIsAlwaysFilled();
     void lineToolKeepsThePlaceInTheScript();
     void editsAtTheEndChangeOnlyWhatTheyConcern();
+    void keyReachesTheFieldScrolledAway_data();
+    void keyReachesTheFieldScrolledAway();
+    void tabFollowsEachRowInReadingOrder_data();
+    void tabFollowsEachRowInReadingOrder();
 };
 
 // A wheel turn over a row's number or object editor that the user has not
@@ -397,6 +444,104 @@ void TestScriptWidgetView::editsAtTheEndChangeOnlyWhatTheyConcern()
     expected.replace(52, 4, reinterpret_cast<const char*>(&count), 4);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), expected);
+}
+
+void TestScriptWidgetView::keyReachesTheFieldScrolledAway_data()
+{
+    QTest::addColumn<bool>("fromTheEnd");
+    QTest::addColumn<double>("dragged"); // in track lengths, down
+
+    QTest::newRow("a little down, out of view") << false << 0.02;
+    QTest::newRow("to the end, out of the rows made") << false << 1.0;
+    QTest::newRow("from the end to the start") << true << -1.0;
+}
+
+// The user clicks into a row's number, drags the scroll bar until that row is
+// out of view and types a digit: the digit reaches the number, and the view
+// goes back to it.
+void TestScriptWidgetView::keyReachesTheFieldScrolledAway()
+{
+    QFETCH(bool, fromTheEnd);
+    QFETCH(double, dragged);
+
+    QVERIFY(longScript(400).save(dir.filePath("00067.scr")));
+    auto editor = shownEditor(dir.filePath("00067.scr"));
+    QVERIFY(editor);
+    QScrollBar* scroll = scrollBar(*editor);
+    if (fromTheEnd) { // the last rows, above the filler
+        scroll->setValue(scroll->maximum() - 1200);
+        settle();
+    }
+    QPointer<QSpinBox> number;
+    for (TokensWidget* row : rowsInView(*editor))
+        for (QSpinBox* spin : row->findChildren<QSpinBox*>())
+            if (!number && wholeInView(*editor, spin))
+                number = spin;
+    QVERIFY(number);
+    const int before = number->value();
+    QTest::mouseClick(number, Qt::LeftButton);
+    QTest::keyClick(number, Qt::Key_End);
+    QCOMPARE(QApplication::focusWidget(), number);
+
+    const int track = scroll->height();
+    dragHandle(scroll, int(dragged * track));
+    settle();
+    QVERIFY2(number, "the row holding the focus was dropped");
+    QVERIFY(!wholeInView(*editor, number));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_9);
+    settle();
+    QCOMPARE(number->value(), before * 10 + 9);
+    QVERIFY(wholeInView(*editor, number));
+}
+
+void TestScriptWidgetView::tabFollowsEachRowInReadingOrder_data()
+{
+    QTest::addColumn<bool>("conditional");
+    QTest::addColumn<bool>("movedFirst");
+
+    QTest::newRow("DO lines") << false << false;
+    QTest::newRow("an IF line between DO lines") << true << false;
+    QTest::newRow("after a line moved down") << true << true;
+}
+
+// From the first control of the script, Tab goes through each row's
+// parameters, then its line tools, then on to the next row.
+void TestScriptWidgetView::tabFollowsEachRowInReadingOrder()
+{
+    QFETCH(bool, conditional);
+    QFETCH(bool, movedFirst);
+
+    Script script;
+    script.addAction(69); // have critter (obj) walk to X:(num) Y:(num)
+    if (conditional) {
+        script.addCondition(2); // (obj) has at least (num) gold
+        script.lines.back().thenAction.code = 58; // kill (obj)
+        script.lines.back().elseAction.code = 35; // gold of (obj): adjust by (num)
+    } else {
+        script.addAction(24); // print line (num) with a message class of (num)
+    }
+    script.addAction(19); // loop end
+    script.addAction(3); // goto line (num)
+    QVERIFY(script.save(dir.filePath("00068.scr")));
+    auto editor = shownEditor(dir.filePath("00068.scr"));
+    QVERIFY(editor);
+    if (movedFirst) {
+        QTest::mouseClick(rows(*editor)[0]->getLineTools()->buttonDown(), Qt::LeftButton);
+        settle();
+    }
+
+    QList<QWidget*> expected;
+    for (TokensWidget* row : rows(*editor))
+        expected << tabStops(row);
+    QVERIFY(expected.size() > 10);
+    expected.front()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> reached { QApplication::focusWidget() };
+    while (reached.size() < expected.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    QCOMPARE(reached, expected);
 }
 
 QTEST_MAIN(TestScriptWidgetView)

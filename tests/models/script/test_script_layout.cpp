@@ -1,11 +1,14 @@
 // Every field of the .scr header and line records, found in the model where
 // the format puts it: the bytes are built field by field at the format's
-// offsets (ScrBytes), every field holding a value no other field holds.
+// offsets (ScrBytes), every field holding a value no other field holds. And
+// whether the model, edited, still holds the bytes it was read from.
 #include "ScrBytes.h"
 #include "Script.h"
 #include "Warnings.h"
 
 #include <QTest>
+
+#include <functional>
 
 using arcanum::Script;
 using namespace scrbytes;
@@ -37,7 +40,11 @@ void checkStatement(
     }
 }
 
+using Edit = std::function<void(Script&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Edit)
 
 class TestScriptLayout : public QObject {
     Q_OBJECT
@@ -45,6 +52,8 @@ class TestScriptLayout : public QObject {
 private slots:
     void init() { testsupport::failOnUnexpectedWarnings(); }
     void everyFieldAtItsPlace();
+    void holdsBytesAsWritten_data();
+    void holdsBytesAsWritten();
 };
 
 void TestScriptLayout::everyFieldAtItsPlace()
@@ -87,6 +96,57 @@ void TestScriptLayout::everyFieldAtItsPlace()
         checkStatement(misplaced, name + "elseAction", held.elseAction, written[i][2]);
     }
     QVERIFY2(misplaced.names.isEmpty(), qPrintable(misplaced.names.join("; ")));
+}
+
+void TestScriptLayout::holdsBytesAsWritten_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<bool>("holds");
+
+    QTest::newRow("as read") << Edit([](Script&) {}) << true;
+    QTest::newRow("a value") << Edit([](Script& s) { ++s.lines[1].elseAction.paramValues[7]; }) << false;
+    QTest::newRow("a value and back") << Edit([](Script& s) {
+        const std::int32_t old = s.lines[1].elseAction.paramValues[7];
+        s.lines[1].elseAction.paramValues[7] = old + 1;
+        s.lines[1].elseAction.paramValues[7] = old;
+    }) << true;
+    QTest::newRow("the last byte of the description")
+        << Edit([](Script& s) { s.header.desc[39] = 'x'; }) << false;
+    QTest::newRow("a line deleted") << Edit([](Script& s) { s.deleteLine(1); }) << false;
+    QTest::newRow("lines moved both ways") << Edit([](Script& s) {
+        s.moveLineDown(0);
+        s.moveLineUp(1);
+    }) << true;
+    // Lines beyond the count are not written.
+    QTest::newRow("a line added beyond the count") << Edit([](Script& s) {
+        s.lines.push_back({});
+        s.lines.back().thenAction.code = 3;
+    }) << true;
+    QTest::newRow("no lines, a count of zero") << Edit([](Script& s) {
+        s.lines.clear();
+        s.header.lineCount = 0;
+    }) << false;
+}
+
+// Whether the model would write the bytes it was read from: exactly when
+// toBytes() gives them, and never for bytes one longer or shorter.
+void TestScriptLayout::holdsBytesAsWritten()
+{
+    QFETCH(Edit, edit);
+    QFETCH(bool, holds);
+
+    HeaderFields h;
+    h.desc = "Compared";
+    h.lineCount = 2;
+    h.lineHighMark = 9;
+    const QByteArray bytes = header(h) + busyLine(1, false) + busyLine(2, true);
+    Script script;
+    QVERIFY(script.fromBytes(bytes));
+    edit(script);
+    QCOMPARE(script.holdsBytes(bytes), holds);
+    QCOMPARE(script.toBytes() == bytes, holds);
+    QVERIFY(!script.holdsBytes(bytes + '\0'));
+    QVERIFY(!script.holdsBytes(bytes.left(bytes.size() - 1)));
 }
 
 QTEST_GUILESS_MAIN(TestScriptLayout)
