@@ -8,6 +8,8 @@
 #include "WheelGuard.h"
 
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 #include <cstring>
 
@@ -32,6 +34,10 @@ ScriptWidget::ScriptWidget(QWidget* parent)
 {
     installWheelGuard();
     ui->setupUi(this);
+    // The description is 8-bit text without NUL: a character it cannot hold
+    // is not taken, so that the box never shows what Save would not write.
+    ui->editDesc->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[\\x{01}-\\x{FF}]*")), ui->editDesc));
     column = std::make_unique<StatementColumn>(ui->scrollArea, script);
     connect(column.get(), &StatementColumn::rowMade, this, &ScriptWidget::connectRow);
     updateControls();

@@ -4,6 +4,7 @@
 #include "DialogueFileNewEncoding.h"
 #include "DialogueTabTest.h"
 #include "RealData.h"
+#include "Typing.h"
 #include "Wheel.h"
 
 #include <QComboBox>
@@ -50,8 +51,7 @@ const QByteArray SHOP = "{10}{Good day, traveller.}{Good day, my lady.}{}{}{}{}\
 void typeAtEnd(QPlainTextEdit* box, const QString& text)
 {
     box->moveCursor(QTextCursor::End);
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    testsupport::typeText(box, text);
 }
 
 } // namespace

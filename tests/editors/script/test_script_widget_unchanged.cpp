@@ -7,6 +7,7 @@
 #include "ScriptWidget.h"
 #include "TokenEditorNum.h"
 #include "TokenEditorObj.h"
+#include "Typing.h"
 #include "Warnings.h"
 #include "WidgetHelpers.h"
 #include "WidgetLookup.h"
@@ -157,6 +158,7 @@ private slots:
     void untouchedFieldsKeepTheirBytes();
     void editTakenBackLeavesNothingToSave_data();
     void editTakenBackLeavesNothingToSave();
+    void descriptionTakesOnlyWhatTheFileCanHold();
 };
 
 void TestScriptWidgetUnchanged::untouchedFieldsKeepTheirBytes_data()
@@ -301,6 +303,23 @@ void TestScriptWidgetUnchanged::editTakenBackLeavesNothingToSave()
     QCOMPARE(child<QPushButton>(*editor, "buttonSave")->isEnabled(), modified);
     for (TokensWidget* row : rows(*editor)) // what a save would write
         QCOMPARE(statementText(row), textOf(editor->getScript(), row));
+}
+
+// The description is 8-bit text: a character it cannot hold is not taken,
+// so what the box shows is what Save writes.
+void TestScriptWidgetUnchanged::descriptionTakesOnlyWhatTheFileCanHold()
+{
+    const QByteArray file = doLines({ action(19, {}) });
+    auto editor = shownEditor(file);
+    QVERIFY(editor);
+    auto* desc = child<QLineEdit>(*editor, "editDesc");
+    desc->setFocus();
+    desc->end(false);
+    typeText(desc, QString::fromUtf8(" caf\u00e9 \u20ac5 \u03a9!"));
+    QCOMPARE(desc->text(), QString::fromUtf8("Kept caf\u00e9 5 !"));
+    QVERIFY(saveAnsweringYes(*editor));
+    QByteArray written = QByteArray("Kept caf\xE9 5 !").leftJustified(40, '\0');
+    QCOMPARE(scrbytes::readFile(dir.filePath("00070.scr")).mid(8, 40), written);
 }
 
 QTEST_MAIN(TestScriptWidgetUnchanged)
