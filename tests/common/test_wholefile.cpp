@@ -64,6 +64,9 @@ private slots:
     void keepsOwnerGroupAndWholeMode_data();
     void keepsOwnerGroupAndWholeMode();
     void symbolicLinkIsFollowed();
+    void linkToAMissingFileCreatesIt();
+    void linkLoopIsRefused_data();
+    void linkLoopIsRefused();
     void changeOnDiskHoldsTheSaveBack_data();
     void changeOnDiskHoldsTheSaveBack();
     void ownSavesAndVanishedFilesNeedNoQuestion();
@@ -292,6 +295,51 @@ void TestWholeFile::symbolicLinkIsFollowed()
     QCOMPARE(saveGameFile(link, "new", stamp), SaveStatus::Saved);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(testsupport::readFile(target), QByteArray("new"));
+}
+
+void TestWholeFile::linkToAMissingFileCreatesIt()
+{
+    const QString link = dir.filePath("dangling.scr");
+    QVERIFY(QFile::link(dir.filePath("created.scr"), link));
+    FileStamp stamp;
+    QCOMPARE(saveGameFile(link, "new", stamp), SaveStatus::Saved);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(testsupport::readFile(dir.filePath("created.scr")), QByteArray("new"));
+}
+
+void TestWholeFile::linkLoopIsRefused_data()
+{
+    // Each row: the links, as name and what it points to; the save goes
+    // through the first.
+    QTest::addColumn<QStringList>("links");
+    QTest::newRow("two links pointing at each other") << QStringList { "t", "b", "b", "t" };
+    QTest::newRow("a link to itself") << QStringList { "t", "t" };
+    QTest::newRow("a loop further along") << QStringList { "t", "u", "u", "v", "v", "u" };
+}
+
+void TestWholeFile::linkLoopIsRefused()
+{
+    QFETCH(QStringList, links);
+    const QTemporaryDir folder(dir.filePath("loop-XXXXXX"));
+    const QByteArray local = QFile::encodeName(folder.path());
+    for (qsizetype i = 0; i < links.size(); i += 2)
+        QVERIFY(::symlink(QFile::encodeName(links[i + 1]).constData(),
+                    (local + '/' + QFile::encodeName(links[i])).constData())
+            == 0);
+    const QString path = folder.filePath(links[0]);
+
+    FileStamp stamp;
+    QCOMPARE(questionBeforeSaving(path, stamp), SaveStatus::Saved);
+    Diagnostic problem;
+    QCOMPARE(saveGameFile(path, "new", stamp, {}, &problem), SaveStatus::Failed);
+    QCOMPARE(problem.path, path);
+    QCOMPARE(problem.line, "Cannot save " + path + ": Too many levels of symbolic links");
+    for (qsizetype i = 0; i < links.size(); i += 2)
+        QCOMPARE(QFile::symLinkTarget(folder.filePath(links[i])), folder.filePath(links[i + 1]));
+    QCOMPARE(QDir(folder.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                 .size(),
+        links.size() / 2);
 }
 
 void TestWholeFile::changeOnDiskHoldsTheSaveBack_data()
