@@ -96,19 +96,25 @@ bool lockAsOwn(int fd)
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 void removeIfAbandoned(const QByteArray& path)
 {
     const Descriptor file(
         ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat opened {
-    }, named {};
+    struct stat opened { };
+    // A shared lock tells as well whether a save holds the file, and needs
+    // only reading where locks are kept by a server (NFS).
     if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode)
-        || ::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
+        || ::flock(file.fd, LOCK_SH | LOCK_NB) != 0)
         return;
     // The name is removed while the lock is held, so that a save that created
-    // the file but has not locked it yet finds it gone and takes another.
-    if (::lstat(path.constData(), &named) == 0 && named.st_dev == opened.st_dev
-        && named.st_ino == opened.st_ino)
+    // the file but has not locked it yet finds it taken and takes another.
+    struct stat named { };
+    if (::lstat(path.constData(), &named) == 0 && sameFile(named, opened))
         ::unlink(path.constData());
 }
 

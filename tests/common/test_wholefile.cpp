@@ -26,6 +26,10 @@ using arcanum::saveWholeFile;
 
 Q_DECLARE_METATYPE(SaveStatus)
 
+// What is found beside a game file under a name like a killed save's.
+enum Beside { File, Folder, Link };
+Q_DECLARE_METATYPE(Beside)
+
 namespace {
 
 struct stat statusOf(const QString& path)
@@ -67,6 +71,8 @@ private slots:
     void linkToAMissingFileCreatesIt();
     void linkLoopIsRefused_data();
     void linkLoopIsRefused();
+    void saveRemovesOnlyWhatKilledSavesOfItsFileLeft_data();
+    void saveRemovesOnlyWhatKilledSavesOfItsFileLeft();
     void changeOnDiskHoldsTheSaveBack_data();
     void changeOnDiskHoldsTheSaveBack();
     void ownSavesAndVanishedFilesNeedNoQuestion();
@@ -232,7 +238,8 @@ void TestWholeFile::longestNamesSaveAgain()
         QVERIFY(QFile::remove(path));
     }
     QCOMPARE(
-        QDir(dir.path()).entryList({ "*XXXXXX*", "*.??????" }, QDir::Files | QDir::Hidden), QStringList());
+        QDir(dir.path()).entryList({ "*XXXXXX*", "*.??????", "*.tomewick-*" }, QDir::Files | QDir::Hidden),
+        QStringList());
 }
 
 void TestWholeFile::nameThatCannotBeWrittenIsRefused()
@@ -340,6 +347,41 @@ void TestWholeFile::linkLoopIsRefused()
                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
                  .size(),
         links.size() / 2);
+}
+
+void TestWholeFile::saveRemovesOnlyWhatKilledSavesOfItsFileLeft_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<Beside>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a killed save's file of this file") << true << File << ".game.mes.tomewick-Ab12Cd";
+    QTest::newRow("a killed save's file of another file") << false << File << ".other.mes.tomewick-Ab12Cd";
+    QTest::newRow("six letters after the file's own name") << false << File << "game.mes.Ab12Cd";
+    QTest::newRow("one letter short") << false << File << ".game.mes.tomewick-Ab12C";
+    QTest::newRow("not a letter or digit") << false << File << ".game.mes.tomewick-Ab12C~";
+    QTest::newRow("a folder of that name") << false << Folder << ".game.mes.tomewick-Ab12Cd";
+    QTest::newRow("a symbolic link of that name") << false << Link << ".game.mes.tomewick-Ab12Cd";
+}
+
+void TestWholeFile::saveRemovesOnlyWhatKilledSavesOfItsFileLeft()
+{
+    QFETCH(bool, removed);
+    QFETCH(Beside, kind);
+    QFETCH(QString, name);
+    const QTemporaryDir folder(dir.filePath("beside-XXXXXX"));
+    const QString path = folder.filePath(name);
+    const QString linked = folder.filePath("linked");
+    QVERIFY(testsupport::writeFile(linked, "someone's"));
+    if (kind == Folder)
+        QVERIFY(QDir(folder.path()).mkdir(name));
+    else if (kind == Link)
+        QVERIFY(QFile::link(linked, path));
+    else
+        QVERIFY(testsupport::writeFile(path, "left"));
+
+    QVERIFY(saveWholeFile(folder.filePath("game.mes"), "saved"));
+    QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !removed);
+    QCOMPARE(testsupport::readFile(linked), QByteArray("someone's"));
 }
 
 void TestWholeFile::changeOnDiskHoldsTheSaveBack_data()
