@@ -141,7 +141,8 @@ int openUnnamed(const QByteArray& folder, Descriptor& file)
     file.reset(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (file.fd < 0)
         return errno;
-    lockAsOwn(file.fd);
+    // Locked before it has a name, so no other save ever sees it unlocked.
+    (void)::flock(file.fd, LOCK_EX | LOCK_NB);
     return 0;
 }
 
