@@ -26,8 +26,7 @@ using arcanum::saveWholeFile;
 namespace {
 
 const QString GAME_FILE = QStringLiteral("game.art");
-// A few megabytes, as the game's larger sprites have, so that the new bytes
-// take more than one step to reach the disk.
+// A few megabytes, as the game's larger sprites have.
 const QByteArray OLD_BYTES(3 * 1024 * 1024, 'o');
 const QByteArray NEW_BYTES(3 * 1024 * 1024 + 4321, 'n');
 
