@@ -1,13 +1,13 @@
 #include "WholeFile.h"
 
+#include "FileReplacement.h"
+#include "PosixFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,36 +23,6 @@ bool fail(Diagnostic* problem, const QString& path, const QString& line)
         *problem = Diagnostic(path, line);
     return false;
 }
-
-QString systemError(int number = errno)
-{
-    return QString::fromLocal8Bit(std::strerror(number));
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    // Closes now, for a caller that must know whether closing worked.
-    bool close()
-    {
-        const int closing = fd;
-        fd = -1;
-        return ::close(closing) == 0;
-    }
-
-    int fd;
-};
 
 qint64 nanoseconds(const struct timespec& time)
 {
@@ -106,35 +76,6 @@ ReadResult readAll(int fd, qint64 expected, qint64 maxSize, QByteArray& bytes)
     return ReadResult::Done;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t put = ::write(fd, data, size_t(left));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return false;
-        data += put;
-        left -= put;
-    }
-    return true;
-}
-
-QString fileTypeName(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
-}
-
 // True when the file at stamp's path still is the one the stamp describes,
 // or is gone.
 bool unchangedOnDisk(const FileStamp& stamp)
@@ -143,158 +84,6 @@ bool unchangedOnDisk(const FileStamp& stamp)
     if (::stat(QFile::encodeName(stamp.path).constData(), &status) != 0)
         return errno == ENOENT || errno == ENOTDIR;
     return sameFile(stampOf(stamp.path, status), stamp);
-}
-
-// The file a save replaces: the target of a symbolic link, as a save through
-// the link has always written.
-QByteArray replacedFile(const QString& path)
-{
-    const QByteArray named = QFile::encodeName(path);
-    struct stat status { };
-    if (::lstat(named.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return named;
-    if (char* resolved = ::realpath(named.constData(), nullptr)) {
-        const QByteArray target(resolved);
-        std::free(resolved);
-        return target;
-    }
-    // A link to a file that does not exist yet creates it.
-    return QFile::encodeName(QFileInfo(path).symLinkTarget());
-}
-
-QByteArray parentFolder(const QByteArray& file)
-{
-    const qsizetype slash = file.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : file.left(qMax<qsizetype>(slash, 1));
-}
-
-// A temporary name beside target, short enough for the folder however long
-// target's own name is, and never cut inside a character.
-QByteArray temporaryTemplate(const QByteArray& target)
-{
-    const QByteArray folder = parentFolder(target);
-    QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
-    const qsizetype room = (longest > 0 ? longest : NAME_MAX) - qsizetype(sizeof(".XXXXXX") - 1);
-    if (name.size() > room) {
-        qsizetype cut = qMax<qsizetype>(room, 0);
-        while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name.truncate(cut);
-    }
-    return folder + '/' + name + ".XXXXXX";
-}
-
-mode_t modeForNewFile()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Gives the new file the old one's owner, group and mode, as far as this
-// process may; a set-user or set-group bit goes last, since changing the
-// owner clears it.
-void keepOwnerAndMode(int fd, const struct stat* old)
-{
-    if (!old) {
-        ::fchmod(fd, modeForNewFile());
-        return;
-    }
-    if (::fchown(fd, old->st_uid, old->st_gid) != 0)
-        (void)::fchown(fd, uid_t(-1), old->st_gid);
-    ::fchmod(fd, old->st_mode & 07777);
-}
-
-// Makes the rename itself survive a crash.
-void syncFolder(const QByteArray& target)
-{
-    const QByteArray folder = parentFolder(target);
-    const Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.fd >= 0)
-        ::fsync(dir.fd);
-}
-
-struct Replacement {
-    SaveStatus status = SaveStatus::Failed;
-    QString reason;
-    struct stat written { };
-};
-
-Replacement failed(const QString& reason)
-{
-    Replacement result;
-    result.reason = reason;
-    return result;
-}
-
-// Writes bytes over the file itself: only on the user's word, since an
-// interrupted write leaves it incomplete.
-Replacement writeInPlace(const QByteArray& target, const QByteArray& bytes)
-{
-    Descriptor file(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-    Replacement result;
-    if (file.fd < 0 || !writeAll(file.fd, bytes) || ::ftruncate(file.fd, bytes.size()) != 0
-        || ::fsync(file.fd) != 0 || ::fstat(file.fd, &result.written) != 0 || !file.close())
-        return failed(systemError());
-    result.status = SaveStatus::Saved;
-    return result;
-}
-
-// Only a folder's refusal of a new file, over a file that may itself be
-// written, leaves the user the choice to write in place.
-bool onlyInPlace(int folderError, const QByteArray& target, bool targetExists)
-{
-    const bool folderRefuses = folderError == EACCES || folderError == EPERM || folderError == EROFS;
-    return folderRefuses && targetExists && ::access(target.constData(), W_OK) == 0;
-}
-
-// The folder's refusal of a new file, told apart from other failures.
-Replacement refusedByFolder(int error, const QByteArray& target, const struct stat* old)
-{
-    if (!onlyInPlace(error, target, old))
-        return failed(systemError(error));
-    Replacement result;
-    result.status = SaveStatus::FolderTakesNoNewFiles;
-    return result;
-}
-
-Replacement replaceFile(const QByteArray& target, const QByteArray& bytes, bool inPlace)
-{
-    struct stat oldStatus { };
-    const bool existed = ::stat(target.constData(), &oldStatus) == 0;
-    if (existed && !S_ISREG(oldStatus.st_mode))
-        return failed(QStringLiteral("it is %1").arg(fileTypeName(oldStatus.st_mode)));
-    const struct stat* old = existed ? &oldStatus : nullptr;
-
-    QByteArray temporary = temporaryTemplate(target);
-    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.fd < 0) {
-        const int error = errno;
-        Replacement refused = refusedByFolder(error, target, old);
-        if (refused.status == SaveStatus::FolderTakesNoNewFiles && inPlace)
-            return writeInPlace(target, bytes);
-        return refused;
-    }
-    Replacement result;
-    // The flush is where a full disk shows when the bytes fit the cache.
-    if (!writeAll(file.fd, bytes) || ::fsync(file.fd) != 0) {
-        result.reason = systemError();
-        ::unlink(temporary.constData());
-        return result;
-    }
-    keepOwnerAndMode(file.fd, old);
-    if (!file.close() || ::rename(temporary.constData(), target.constData()) != 0) {
-        result.reason = systemError();
-        ::unlink(temporary.constData());
-        return result;
-    }
-    // Renaming moves the file's status-change time, so the stamp is taken
-    // after it.
-    ::stat(target.constData(), &result.written);
-    syncFolder(target);
-    result.status = SaveStatus::Saved;
-    return result;
 }
 
 // A name that does not survive the trip to the file system's bytes and back
@@ -317,17 +106,6 @@ bool changedSinceStamped(const QString& path, const FileStamp& stamp)
     return !stamp.path.isEmpty() && samePath(stamp.path, path) && !unchangedOnDisk(stamp);
 }
 
-// Whether the folder holding target would refuse the new file a save
-// creates, found without creating one.
-bool folderRefusesNewFiles(const QByteArray& target)
-{
-    const QByteArray folder = parentFolder(target);
-    if (::access(folder.constData(), W_OK | X_OK) == 0)
-        return false;
-    struct stat status { };
-    return onlyInPlace(errno, target, ::stat(target.constData(), &status) == 0 && S_ISREG(status.st_mode));
-}
-
 SaveStatus save(
     const QString& path, const QByteArray& bytes, FileStamp* stamp, SaveConsent consent, Diagnostic* problem)
 {
@@ -344,7 +122,11 @@ SaveStatus save(
         return report(SaveStatus::ChangedOnDisk,
             QStringLiteral("Cannot save %1: it changed on disk since it was opened").arg(path));
 
-    const Replacement done = replaceFile(replacedFile(path), bytes, stamp && consent.writeInPlace);
+    const ReplacedFile target = replacedFile(path);
+    if (target.error != 0)
+        return report(
+            SaveStatus::Failed, QStringLiteral("Cannot save %1: %2").arg(path, systemError(target.error)));
+    const Replacement done = replaceFile(target.file, bytes, stamp && consent.writeInPlace);
     switch (done.status) {
     case SaveStatus::Saved:
         if (ownFile)
@@ -404,7 +186,9 @@ SaveStatus questionBeforeSaving(const QString& path, const FileStamp& stamp)
         return SaveStatus::Saved;
     if (changedSinceStamped(path, stamp))
         return SaveStatus::ChangedOnDisk;
-    if (folderRefusesNewFiles(replacedFile(path)))
+    // A path that names no file is refused by the save itself, with its reason.
+    const ReplacedFile target = replacedFile(path);
+    if (target.error == 0 && folderRefusesNewFiles(target.file))
         return SaveStatus::FolderTakesNoNewFiles;
     return SaveStatus::Saved;
 }

@@ -64,10 +64,13 @@ struct SaveConsent {
 
 // Saves one of the game's files (.mes, .dlg, .scr, .pro, .art, .vxp) that
 // the editor read into stamp, replacing the file at path or leaving it
-// exactly as it was: the bytes go to a temporary file beside it, which is
-// renamed over it only when every write and the final flush succeeded. The
+// exactly as it was: the bytes go to a new file beside it, which is renamed
+// over it only when every write and the final flush succeeded. The new file
+// has no name until just before the rename where the file system allows it;
+// else what a killed save leaves is removed by the next save of the file. The
 // file keeps its owner and group (where this process may set them) and its
-// whole mode; a symbolic link is followed, a hard link is not kept. When
+// whole mode; a symbolic link is followed (a loop of links is refused), a
+// hard link is not kept. When
 // stamp names path and the file there no longer matches it, or the folder
 // takes no new file, nothing is written unless consent says so. A file that
 // vanished meanwhile is simply written. After a save, a stamp that named

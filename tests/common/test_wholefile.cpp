@@ -26,6 +26,10 @@ using arcanum::saveWholeFile;
 
 Q_DECLARE_METATYPE(SaveStatus)
 
+// What is found beside a game file under a name like a killed save's.
+enum Beside { File, Folder, Link };
+Q_DECLARE_METATYPE(Beside)
+
 namespace {
 
 struct stat statusOf(const QString& path)
@@ -64,6 +68,11 @@ private slots:
     void keepsOwnerGroupAndWholeMode_data();
     void keepsOwnerGroupAndWholeMode();
     void symbolicLinkIsFollowed();
+    void linkToAMissingFileCreatesIt();
+    void linkLoopIsRefused_data();
+    void linkLoopIsRefused();
+    void saveRemovesOnlyWhatKilledSavesOfItsFileLeft_data();
+    void saveRemovesOnlyWhatKilledSavesOfItsFileLeft();
     void changeOnDiskHoldsTheSaveBack_data();
     void changeOnDiskHoldsTheSaveBack();
     void ownSavesAndVanishedFilesNeedNoQuestion();
@@ -229,7 +238,8 @@ void TestWholeFile::longestNamesSaveAgain()
         QVERIFY(QFile::remove(path));
     }
     QCOMPARE(
-        QDir(dir.path()).entryList({ "*XXXXXX*", "*.??????" }, QDir::Files | QDir::Hidden), QStringList());
+        QDir(dir.path()).entryList({ "*XXXXXX*", "*.??????", "*.tomewick-*" }, QDir::Files | QDir::Hidden),
+        QStringList());
 }
 
 void TestWholeFile::nameThatCannotBeWrittenIsRefused()
@@ -292,6 +302,86 @@ void TestWholeFile::symbolicLinkIsFollowed()
     QCOMPARE(saveGameFile(link, "new", stamp), SaveStatus::Saved);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(testsupport::readFile(target), QByteArray("new"));
+}
+
+void TestWholeFile::linkToAMissingFileCreatesIt()
+{
+    const QString link = dir.filePath("dangling.scr");
+    QVERIFY(QFile::link(dir.filePath("created.scr"), link));
+    FileStamp stamp;
+    QCOMPARE(saveGameFile(link, "new", stamp), SaveStatus::Saved);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(testsupport::readFile(dir.filePath("created.scr")), QByteArray("new"));
+}
+
+void TestWholeFile::linkLoopIsRefused_data()
+{
+    // Each row: the links, as name and what it points to; the save goes
+    // through the first.
+    QTest::addColumn<QStringList>("links");
+    QTest::newRow("two links pointing at each other") << QStringList { "t", "b", "b", "t" };
+    QTest::newRow("a link to itself") << QStringList { "t", "t" };
+    QTest::newRow("a loop further along") << QStringList { "t", "u", "u", "v", "v", "u" };
+}
+
+void TestWholeFile::linkLoopIsRefused()
+{
+    QFETCH(QStringList, links);
+    const QTemporaryDir folder(dir.filePath("loop-XXXXXX"));
+    const QByteArray local = QFile::encodeName(folder.path());
+    for (qsizetype i = 0; i < links.size(); i += 2)
+        QVERIFY(::symlink(QFile::encodeName(links[i + 1]).constData(),
+                    (local + '/' + QFile::encodeName(links[i])).constData())
+            == 0);
+    const QString path = folder.filePath(links[0]);
+
+    FileStamp stamp;
+    QCOMPARE(questionBeforeSaving(path, stamp), SaveStatus::Saved);
+    Diagnostic problem;
+    QCOMPARE(saveGameFile(path, "new", stamp, {}, &problem), SaveStatus::Failed);
+    QCOMPARE(problem.path, path);
+    QCOMPARE(problem.line, "Cannot save " + path + ": Too many levels of symbolic links");
+    for (qsizetype i = 0; i < links.size(); i += 2)
+        QCOMPARE(QFile::symLinkTarget(folder.filePath(links[i])), folder.filePath(links[i + 1]));
+    QCOMPARE(QDir(folder.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                 .size(),
+        links.size() / 2);
+}
+
+void TestWholeFile::saveRemovesOnlyWhatKilledSavesOfItsFileLeft_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<Beside>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a killed save's file of this file") << true << File << ".game.mes.tomewick-Ab12Cd";
+    QTest::newRow("a killed save's file of another file") << false << File << ".other.mes.tomewick-Ab12Cd";
+    QTest::newRow("six letters after the file's own name") << false << File << "game.mes.Ab12Cd";
+    QTest::newRow("one letter short") << false << File << ".game.mes.tomewick-Ab12C";
+    QTest::newRow("not a letter or digit") << false << File << ".game.mes.tomewick-Ab12C~";
+    QTest::newRow("a folder of that name") << false << Folder << ".game.mes.tomewick-Ab12Cd";
+    QTest::newRow("a symbolic link of that name") << false << Link << ".game.mes.tomewick-Ab12Cd";
+}
+
+void TestWholeFile::saveRemovesOnlyWhatKilledSavesOfItsFileLeft()
+{
+    QFETCH(bool, removed);
+    QFETCH(Beside, kind);
+    QFETCH(QString, name);
+    const QTemporaryDir folder(dir.filePath("beside-XXXXXX"));
+    const QString path = folder.filePath(name);
+    const QString linked = folder.filePath("linked");
+    QVERIFY(testsupport::writeFile(linked, "someone's"));
+    if (kind == Folder)
+        QVERIFY(QDir(folder.path()).mkdir(name));
+    else if (kind == Link)
+        QVERIFY(QFile::link(linked, path));
+    else
+        QVERIFY(testsupport::writeFile(path, "left"));
+
+    QVERIFY(saveWholeFile(folder.filePath("game.mes"), "saved"));
+    QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !removed);
+    QCOMPARE(testsupport::readFile(linked), QByteArray("someone's"));
 }
 
 void TestWholeFile::changeOnDiskHoldsTheSaveBack_data()

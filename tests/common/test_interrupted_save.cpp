@@ -1,0 +1,274 @@
+#include "CallHooks.h"
+#include "Mounts.h"
+#include "TestFiles.h"
+#include "Warnings.h"
+#include "WholeFile.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using arcanum::FileStamp;
+using arcanum::readWholeFile;
+using arcanum::saveGameFile;
+using arcanum::SaveStatus;
+using arcanum::saveWholeFile;
+
+namespace {
+
+const QString GAME_FILE = QStringLiteral("game.art");
+// A few megabytes, as the game's larger sprites have.
+const QByteArray OLD_BYTES(3 * 1024 * 1024, 'o');
+const QByteArray NEW_BYTES(3 * 1024 * 1024 + 4321, 'n');
+
+// A folder on the file system the tests are built on, or on a tmpfs mounted
+// for the test.
+class SaveFolder {
+public:
+    explicit SaveFolder(bool onTmpfs)
+    {
+        if (onTmpfs)
+            tmpfs = std::make_unique<testsupport::SmallFilesystem>(qint64(64) << 20);
+    }
+    bool isMounted() const { return !tmpfs || tmpfs->isMounted(); }
+    QString why() const { return tmpfs ? tmpfs->why() : QString(); }
+    QString path() const { return tmpfs ? tmpfs->path() : disk.path(); }
+    QString gameFile() const { return path() + QLatin1Char('/') + GAME_FILE; }
+
+    // Everything in the folder but the game file.
+    QStringList besideTheGameFile() const
+    {
+        QStringList names
+            = QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.removeOne(GAME_FILE);
+        return names;
+    }
+
+    bool takesUnnamedFiles() const
+    {
+        const int fd = ::open(QFile::encodeName(path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        return fd >= 0 && ::close(fd) == 0;
+    }
+
+private:
+    QTemporaryDir disk { QStringLiteral(TOMEWICK_DISK_DIR "/interrupted-XXXXXX") };
+    std::unique_ptr<testsupport::SmallFilesystem> tmpfs;
+};
+
+// The name a killed save may leave beside the game file, which the next save
+// of it removes.
+bool isTheEditorsOwn(const QString& name)
+{
+    static const QRegularExpression own(QStringLiteral("^\\.game\\.art\\.tomewick-[A-Za-z0-9]{6}$"));
+    return own.match(name).hasMatch();
+}
+
+// Saves NEW_BYTES over the file the way an editor tab does, under plan.
+SaveStatus saveNewBytes(const QString& path, const callhooks::Plan& plan)
+{
+    FileStamp stamp;
+    QByteArray bytes;
+    if (!readWholeFile(path, arcanum::MAX_ART_FILE_SIZE, bytes, nullptr, &stamp))
+        return SaveStatus::Failed;
+    callhooks::arm(plan);
+    const SaveStatus status = saveGameFile(path, NEW_BYTES, stamp);
+    callhooks::disarm();
+    return status;
+}
+
+// The calls into the C library one whole save makes under plan.
+QStringList callsOfOneSave(const QString& path, const callhooks::Plan& plan)
+{
+    if (saveNewBytes(path, plan) != SaveStatus::Saved)
+        return {};
+    return callhooks::calls();
+}
+
+// A child process that saves under plan; killed and reaped, if it still
+// runs, when the test ends early.
+class SavingChild {
+public:
+    SavingChild(const QString& path, const callhooks::Plan& plan)
+        : pid(::fork())
+    {
+        if (pid == 0)
+            ::_exit(saveNewBytes(path, plan) == SaveStatus::Saved ? 0 : 1);
+    }
+    ~SavingChild()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    SavingChild(const SavingChild&) = delete;
+    SavingChild& operator=(const SavingChild&) = delete;
+
+    // How it ended, as waitpid tells it.
+    int end()
+    {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+
+private:
+    pid_t pid;
+};
+
+struct Pipe {
+    Pipe() { valid = ::pipe2(fds, O_CLOEXEC) == 0; }
+    ~Pipe()
+    {
+        if (valid) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+        }
+    }
+    int fds[2] = { -1, -1 };
+    bool valid = false;
+};
+
+} // namespace
+
+class TestInterruptedSave : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
+    void killedSaveLeavesOldOrNewFile_data();
+    void killedSaveLeavesOldOrNewFile();
+    void liveSaveKeepsItsNewFile_data();
+    void liveSaveKeepsItsNewFile();
+};
+
+void TestInterruptedSave::killedSaveLeavesOldOrNewFile_data()
+{
+    QTest::addColumn<bool>("onTmpfs");
+    QTest::addColumn<bool>("noUnnamedFiles");
+    QTest::addColumn<bool>("noLinkingOpenFiles");
+    QTest::addColumn<bool>("noProc");
+    QTest::addColumn<bool>("unnamed");
+    QTest::newRow("disk, unnamed file") << false << false << false << false << true;
+    QTest::newRow("disk, unnamed file named through /proc") << false << false << true << false << true;
+    QTest::newRow("disk, named file: no unnamed files") << false << true << false << false << false;
+    QTest::newRow("disk, named file: no way to name an unnamed file")
+        << false << false << true << true << false;
+    QTest::newRow("tmpfs, unnamed file") << true << false << false << false << true;
+    QTest::newRow("tmpfs, named file: no unnamed files") << true << true << false << false << false;
+}
+
+// The save is killed before each call it makes into the C library in turn
+// (in a write, half-way through it). Each time the game file must be the old
+// one or the new one, whole; only the save's own temporary files may be
+// beside it, and the next save must remove them.
+void TestInterruptedSave::killedSaveLeavesOldOrNewFile()
+{
+    QFETCH(bool, onTmpfs);
+    QFETCH(bool, noUnnamedFiles);
+    QFETCH(bool, noLinkingOpenFiles);
+    QFETCH(bool, noProc);
+    QFETCH(bool, unnamed);
+    const SaveFolder folder(onTmpfs);
+    TOMEWICK_REQUIRE_MOUNT(folder);
+    if (unnamed && !folder.takesUnnamedFiles())
+        QSKIP(qPrintable(folder.path() + " is on a file system without unnamed files"));
+    const QString path = folder.gameFile();
+    QVERIFY(saveWholeFile(path, OLD_BYTES));
+
+    callhooks::Plan plan;
+    plan.noUnnamedFiles = noUnnamedFiles;
+    plan.noLinkingOpenFiles = noLinkingOpenFiles;
+    plan.noProc = noProc;
+    const QStringList calls = callsOfOneSave(path, plan);
+    QVERIFY(!calls.isEmpty());
+    QVERIFY(saveWholeFile(path, OLD_BYTES));
+
+    const QString fileSystem = QString::fromLatin1(QStorageInfo(folder.path()).fileSystemType());
+    QStringList leftBy;
+    for (int k = 1; k <= calls.size(); ++k) {
+        const QString where = QStringLiteral("%1 (%2): killed at call %3 of %4, %5")
+                                  .arg(folder.path(), fileSystem)
+                                  .arg(k)
+                                  .arg(calls.size())
+                                  .arg(calls[k - 1]);
+        plan.stopAt = k;
+        SavingChild child(path, plan);
+        const int status = child.end();
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, qPrintable(where));
+
+        const QByteArray now = testsupport::readFile(path);
+        QVERIFY2(now == OLD_BYTES || now == NEW_BYTES, qPrintable(where));
+        const QStringList left = folder.besideTheGameFile();
+        for (const QString& name : left)
+            QVERIFY2(isTheEditorsOwn(name), qPrintable(where + ": left " + name));
+        if (!left.isEmpty())
+            leftBy << calls[k - 1];
+
+        QVERIFY2(saveWholeFile(path, OLD_BYTES), qPrintable(where));
+        QVERIFY2(folder.besideTheGameFile().isEmpty(), qPrintable(where + ": the next save left a file"));
+    }
+    // An unnamed file gets its name just before the rename: only a kill
+    // between the two leaves it.
+    if (unnamed)
+        QVERIFY2(leftBy.size() <= 1, qPrintable("left by kills at " + leftBy.join(", ")));
+}
+
+void TestInterruptedSave::liveSaveKeepsItsNewFile_data()
+{
+    QTest::addColumn<bool>("noUnnamedFiles");
+    QTest::addColumn<QString>("pausedAt");
+    QTest::newRow("named file, while it is written") << true << "write";
+    QTest::newRow("unnamed file, named and not yet renamed") << false << "rename";
+}
+
+// Two editors save the same file at once: the second one's save does not
+// take the first one's new file for what a killed save left.
+void TestInterruptedSave::liveSaveKeepsItsNewFile()
+{
+    QFETCH(bool, noUnnamedFiles);
+    QFETCH(QString, pausedAt);
+    const SaveFolder folder(false);
+    if (!noUnnamedFiles && !folder.takesUnnamedFiles())
+        QSKIP(qPrintable(folder.path() + " is on a file system without unnamed files"));
+    const QString path = folder.gameFile();
+    QVERIFY(saveWholeFile(path, OLD_BYTES));
+
+    callhooks::Plan plan;
+    plan.noUnnamedFiles = noUnnamedFiles;
+    plan.stopAt = int(callsOfOneSave(path, plan).indexOf(pausedAt)) + 1;
+    QVERIFY(plan.stopAt > 0);
+    QVERIFY(saveWholeFile(path, OLD_BYTES));
+    const Pipe paused, resume;
+    QVERIFY(paused.valid && resume.valid);
+    plan.how = callhooks::Stop::Pause;
+    plan.pauseSignal = paused.fds[1];
+    plan.pauseResume = resume.fds[0];
+
+    SavingChild first(path, plan);
+    char byte = 0;
+    QCOMPARE(::read(paused.fds[0], &byte, 1), 1);
+    const QStringList during = folder.besideTheGameFile();
+    QCOMPARE(during.size(), 1);
+    QVERIFY(saveWholeFile(path, "the second editor's bytes"));
+    QCOMPARE(folder.besideTheGameFile(), during);
+
+    QCOMPARE(::write(resume.fds[1], &byte, 1), 1);
+    const int status = first.end();
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(testsupport::readFile(path) == NEW_BYTES);
+    QVERIFY(folder.besideTheGameFile().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestInterruptedSave)
+#include "test_interrupted_save.moc"
