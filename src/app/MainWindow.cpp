@@ -12,10 +12,14 @@
 #include "MesWidget.h"
 #include "ProtoWidget.h"
 #include "ScriptWidget.h"
+#include "TabScrollArea.h"
 #include "YesNoDlg.h"
 
 #include <QCloseEvent>
 #include <QFileSystemModel>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,8 +81,10 @@ MainWindow::MainWindow(QWidget* parent)
     connect(dialogueWidget, &EditorTab::heldFileChanged, this, &MainWindow::reloadLists);
 
     createArtTree();
+    // Beside the tree's minimum width, the frame editor's row of buttons and
+    // offsets is wider than a small screen.
     artWidget = new ArtWidget;
-    ui->artLayout->addWidget(artWidget);
+    ui->artLayout->addWidget(new TabScrollArea(artWidget));
     artPicker = makePicker(
         ui->artTree, artWidget, [this](const QModelIndex& item) { return spriteFile(item); },
         [this](const QString& path) { artWidget->loadArt(QFile::encodeName(path).toStdString()); });
@@ -99,6 +105,25 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+// The window's size hint is the largest its tabs ask for, and each editor
+// asks for room for a typical file: a script's whole description, a
+// prototype's widest group. Where the screen's free area is smaller, the
+// window takes that area and a tab that does not fit scrolls; it is never
+// smaller than its minimum.
+void MainWindow::fitInto(const QRect& available)
+{
+    // A window manager frames the window only when it shows it, and keeps
+    // the frame in the free area itself; a frame the window has counts.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize size = sizeHint().boundedTo(available.size() - frame).expandedTo(minimumSizeHint());
+    resize(size);
+    // Placed before it is shown, the window's place is that of its frame. A
+    // screen smaller than the window's minimum hides the window's right and
+    // bottom edges rather than its title and menu.
+    const QRect placed = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size + frame, available);
+    move(std::max(placed.x(), available.x()), std::max(placed.y(), available.y()));
+}
 
 // A tab that comes to hold another file by its own doing, as a Save As that
 // reopens the copy, has its list show that file: a copy saved into a listed

@@ -29,6 +29,10 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Gives the window the size at which every tab shows its controls
+    // whole, as far as the screen's free area allows, in the middle of it.
+    void fitInto(const QRect& available);
+
     // Refills the script list, the message-file tree and the prototype list
     // from the manager's lists.
     void updateFileList();

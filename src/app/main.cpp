@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 
 #include <csignal>
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     MainWindow window;
     window.setWindowIcon(QIcon(QStringLiteral(":/window/vx-icon-96.png")));
+    window.fitInto(window.screen()->availableGeometry());
     window.show();
     return app.exec();
 }

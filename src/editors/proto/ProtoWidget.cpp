@@ -10,8 +10,12 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+
+#include <algorithm>
 
 using arcanum::Proto;
 
@@ -106,6 +110,21 @@ void ProtoWidget::fillCombos()
 
     for (const QComboBox* combo : ui->scrollAreaWidgetContents->findChildren<QComboBox*>())
         formEntries.insert(combo, combo->count());
+}
+
+// The form shows only the groups of the loaded item type, and asks for the
+// room they need; without a prototype it asks for almost none.
+QSize ProtoWidget::sizeHint() const
+{
+    int widest = 0;
+    for (const QGroupBox* group :
+        ui->scrollAreaWidgetContents->findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly))
+        widest = std::max({ widest, group->sizeHint().width(), group->minimumSizeHint().width() });
+    const QMargins margins = ui->verticalLayout_2->contentsMargins();
+    const int form = widest + margins.left() + margins.right() + 2 * ui->scrollArea->frameWidth()
+        + ui->scrollArea->verticalScrollBar()->sizeHint().width();
+    const QSize hint = EditorTab::sizeHint();
+    return { std::max(hint.width(), form), hint.height() };
 }
 
 void ProtoWidget::changeEvent(QEvent* event)

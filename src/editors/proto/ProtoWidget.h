@@ -41,6 +41,10 @@ public:
     // the model's diagnostic line. Always true.
     bool loadProto(const std::string& path);
 
+    // Room for the widest group of any item type beside the form's scroll
+    // bar, whichever prototype is shown.
+    QSize sizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <cstring>
 
 using arcanum::Script;
@@ -257,6 +258,18 @@ void ScriptWidget::onLineToDown(TokensWidget* row)
         return;
     noteEdit();
     column->linesSwapped(line);
+}
+
+// A line edit asks for the width of 17 'x' whatever it holds; the box is
+// the one control of its row that grows, so the room asked for it beyond its
+// own hint goes to it where the window has that room.
+QSize ScriptWidget::sizeHint() const
+{
+    const QLineEdit* box = ui->editDesc;
+    const QFontMetrics metrics = box->fontMetrics();
+    const int beyondOwnHint
+        = box->maxLength() * metrics.averageCharWidth() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    return EditorTab::sizeHint() + QSize(std::max(0, beyondOwnHint), 0);
 }
 
 void ScriptWidget::changeEvent(QEvent* event)

@@ -35,6 +35,9 @@ public:
 
     const arcanum::Script& getScript() const { return script; }
 
+    // Room for the description box to show every character it takes.
+    QSize sizeHint() const override;
+
 private slots:
     void on_buttonNewDO_pressed();
     void on_buttonNewIF_pressed();

@@ -1,0 +1,294 @@
+#include "GameFolder.h"
+#include "MainWindow.h"
+#include "ModalAnswer.h"
+#include "Warnings.h"
+#include "WholeControls.h"
+#include "WidgetLookup.h"
+
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBox>
+#include <QTreeView>
+#include <QTreeWidget>
+
+using testsupport::child;
+
+namespace {
+
+// How the user fills one tab: the tab and the steps that open a typical file
+// in it.
+struct Filling {
+    int tab;
+    void (*open)(MainWindow& window);
+};
+
+QWidget* tabPage(MainWindow& window, int tab)
+{
+    return child<QTabWidget>(window, "tabWidget")->widget(tab);
+}
+
+void openScript(MainWindow& window)
+{
+    child<QListWidget>(window, "listScripts")->setCurrentRow(0);
+}
+
+void openMessages(MainWindow& window)
+{
+    auto* tree = child<QTreeWidget>(window, "treeMes");
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+}
+
+// The middle of the line's number in a tree of the Dialogue tab.
+QPoint lineInTree(const QTreeWidget* tree, int number)
+{
+    const QList<QTreeWidgetItem*> found = tree->findItems(QString::number(number), Qt::MatchExactly, 0);
+    if (found.isEmpty())
+        qFatal("no line %d", number);
+    const QHeaderView* header = tree->header();
+    return { header->sectionViewportPosition(0) + header->sectionSize(0) / 2,
+        tree->visualItemRect(found[0]).center().y() };
+}
+
+// Opens the sample dialogue through the tab's own chooser and the line with
+// a double click in the tree of its kind.
+void openDialogueLine(MainWindow& window, const char* treeName, int number)
+{
+    QWidget* page = tabPage(window, 2);
+    testsupport::answerFileDialog(QDir::current().filePath("data/dlg/sample_dialogue.dlg"));
+    QTest::mouseClick(child<QPushButton>(*page, "buttonOpenFile"), Qt::LeftButton);
+    if (QByteArray(treeName) == "treeNPC")
+        child<QRadioButton>(*page, "radioNPC")->click();
+    auto* tree = child<QTreeWidget>(*page, treeName);
+    const QPoint line = lineInTree(tree, number);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, line);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, line);
+}
+
+// A PC line with two tests and one result; the editor shows its results.
+void openPcLine(MainWindow& window)
+{
+    openDialogueLine(window, "treePC", 22);
+}
+
+void openPcLineTests(MainWindow& window)
+{
+    openPcLine(window);
+    child<QToolBox>(*tabPage(window, 2), "toolBox")->setCurrentIndex(0);
+}
+
+// An NPC line with two results.
+void openNpcLine(MainWindow& window)
+{
+    openDialogueLine(window, "treeNPC", 20);
+}
+
+void openSprite(MainWindow& window)
+{
+    auto* tree = child<QTreeView>(window, "artTree");
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    const QModelIndex sprite = model->index(QDir::current().filePath("data/art/critters/beetle.art"));
+    tree->setCurrentIndex(sprite);
+    emit tree->activated(sprite);
+}
+
+// A weapon shows the widest group of the form.
+void openWeapon(MainWindow& window)
+{
+    auto* list = child<QListWidget>(window, "protoList");
+    list->setCurrentItem(list->findItems(QStringLiteral("006101 - Weapon.pro"), Qt::MatchExactly).value(0));
+}
+
+const QList<std::pair<const char*, Filling>> FILLINGS = {
+    { "Script", { 0, openScript } },
+    { "Mes", { 1, openMessages } },
+    { "Dialogue, a PC line's results", { 2, openPcLine } },
+    { "Dialogue, a PC line's tests", { 2, openPcLineTests } },
+    { "Dialogue, an NPC line", { 2, openNpcLine } },
+    { "Art", { 3, openSprite } },
+    { "Proto", { 4, openWeapon } },
+};
+
+// Opens the window as the program does on a screen whose free area is
+// available.
+void startOn(MainWindow& window, const QRect& available)
+{
+    window.fitInto(available);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+void fill(MainWindow& window, const Filling& filling)
+{
+    child<QTabWidget>(window, "tabWidget")->setCurrentIndex(filling.tab);
+    filling.open(window);
+    QCOMPARE(testsupport::pendingAnswers(), 0);
+    QVERIFY(testsupport::settleLayouts(window));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Filling)
+
+// The window as it opens on screens of the sizes modders use, and at the
+// smallest size it can be given, with a typical file in each tab.
+class TestMainWindowLayout : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir workDir;
+
+private slots:
+    void init() { testsupport::failOnUnexpectedWarnings(); }
+    void initTestCase();
+    void everyControlIsWhole_data();
+    void everyControlIsWhole();
+    void noPrototypeScrollsSideways_data();
+    void noPrototypeScrollsSideways();
+    void scriptDescriptionShowsAllItsCharacters_data();
+    void scriptDescriptionShowsAllItsCharacters();
+    void opensInsideTheFreeArea_data();
+    void opensInsideTheFreeArea();
+    void filledTabsKeepTheMinimumWidth();
+};
+
+void TestMainWindowLayout::initTestCase()
+{
+    QVERIFY(workDir.isValid());
+    QVERIFY(QDir::setCurrent(workDir.path()));
+    // The art tree shows data/art below the working folder, the lists the
+    // base directory's files: one folder serves both.
+    QList<std::pair<QString, QString>> files;
+    for (const char* file : { "scr/00001.scr", "mes/sample_messages.mes", "dlg/sample_dialogue.dlg",
+             "art/critters/beetle.art", "proto/006101 - Weapon.pro", "proto/008040 - Armor.pro",
+             "proto/014120 - Schematic.pro", "proto/002001 - Portal.pro", "proto/001020 - Wall.pro" })
+        files.append(std::pair<QString, QString>(file, file));
+    gamefolder::makeGameFrom(workDir.path(), files);
+}
+
+void TestMainWindowLayout::everyControlIsWhole_data()
+{
+    QTest::addColumn<Filling>("filling");
+    QTest::addColumn<QRect>("screen");
+    for (const auto& [tab, filling] : FILLINGS) {
+        for (const QRect& screen : { QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1024) })
+            QTest::addRow("%s, on %dx%d", tab, screen.width(), screen.height()) << filling << screen;
+        QTest::addRow("%s, at the smallest window", tab) << filling << QRect();
+    }
+}
+
+// Every control of the tab is as large as it needs to be and in view, or in
+// a part of the tab that scrolls.
+void TestMainWindowLayout::everyControlIsWhole()
+{
+    QFETCH(Filling, filling);
+    QFETCH(QRect, screen);
+    MainWindow window;
+    startOn(window, screen.isValid() ? screen : QRect(0, 0, 1024, 768));
+    fill(window, filling);
+    if (QTest::currentTestFailed())
+        return;
+    if (!screen.isValid()) {
+        window.resize(window.minimumSizeHint());
+        QVERIFY(testsupport::settleLayouts(window));
+    }
+    const QStringList cut = testsupport::cutControls(*tabPage(window, filling.tab));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+}
+
+void TestMainWindowLayout::noPrototypeScrollsSideways_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768);
+    QTest::newRow("1280x1024") << QRect(0, 0, 1280, 1024);
+}
+
+// At the size the window opens at, the Proto form shows the groups of each
+// prototype across their whole width.
+void TestMainWindowLayout::noPrototypeScrollsSideways()
+{
+    QFETCH(QRect, screen);
+    MainWindow window;
+    startOn(window, screen);
+    child<QTabWidget>(window, "tabWidget")->setCurrentIndex(4);
+    auto* list = child<QListWidget>(window, "protoList");
+    const QScrollBar* sideways
+        = child<QScrollArea>(*child<QWidget>(window, "ProtoWidget"), "scrollArea")->horizontalScrollBar();
+    QCOMPARE(list->count(), 5);
+    for (int row = 0; row < list->count(); ++row) {
+        list->setCurrentRow(row);
+        QVERIFY(testsupport::settleLayouts(window));
+        QVERIFY2(!sideways->isVisible(), qPrintable(list->item(row)->text()));
+    }
+}
+
+void TestMainWindowLayout::scriptDescriptionShowsAllItsCharacters_data()
+{
+    noPrototypeScrollsSideways_data();
+}
+
+// At the size the window opens at, a description of as many characters as
+// the box takes shows whole, without scrolling inside the box.
+void TestMainWindowLayout::scriptDescriptionShowsAllItsCharacters()
+{
+    QFETCH(QRect, screen);
+    MainWindow window;
+    startOn(window, screen);
+    fill(window, FILLINGS[0].second);
+    auto* box = child<QLineEdit>(window, "editDesc");
+    const QString description = QStringLiteral("The guard at the north gate greets you.");
+    QCOMPARE(description.size(), box->maxLength());
+    box->setText(description);
+    const auto cursorAt = [box](int position) {
+        box->setCursorPosition(position);
+        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    const int start = cursorAt(0);
+    const int end = cursorAt(description.size());
+    QCOMPARE(end - start, box->fontMetrics().horizontalAdvance(description));
+}
+
+void TestMainWindowLayout::opensInsideTheFreeArea_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768);
+    QTest::newRow("1280x1024 below a panel") << QRect(0, 32, 1280, 992);
+    QTest::newRow("a second screen of 1024x768") << QRect(1280, 0, 1024, 768);
+    QTest::newRow("800x600, narrower than the window can be") << QRect(0, 0, 800, 600);
+}
+
+// The window is no larger than the screen's free area, but where a screen
+// is narrower than the window's minimum width, and its frame starts inside
+// that area, with the title bar that a window manager draws on top.
+void TestMainWindowLayout::opensInsideTheFreeArea()
+{
+    QFETCH(QRect, available);
+    MainWindow window;
+    startOn(window, available);
+    QVERIFY(window.width() <= std::max(available.width(), window.minimumSizeHint().width()));
+    QVERIFY(window.height() <= available.height());
+    const QPoint corner = window.frameGeometry().topLeft();
+    QVERIFY2(available.contains(corner), qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+}
+
+// A file open in each tab leaves the window as narrow as it could be with
+// none, so that it still fits a screen 813 pixels wide.
+void TestMainWindowLayout::filledTabsKeepTheMinimumWidth()
+{
+    MainWindow window;
+    startOn(window, QRect(0, 0, 1024, 768));
+    for (const auto& [tab, filling] : FILLINGS)
+        fill(window, filling);
+    QVERIFY2(window.minimumSizeHint().width() <= 813,
+        qPrintable(QString::number(window.minimumSizeHint().width())));
+}
+
+QTEST_MAIN(TestMainWindowLayout)
+#include "test_mainwindow_layout.moc"
