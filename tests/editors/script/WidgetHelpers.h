@@ -1,16 +1,20 @@
 #pragma once
 
 #include "ModalAnswer.h"
+#include "ScriptWidget.h"
 #include "TokensWidget.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 // Answers the next statement or number-type chooser: makes row current
 // (-1: leaves the selection as it is) and clicks OK or Cancel, as a user does.
@@ -58,4 +62,17 @@ template <typename T> QList<T*> editorsIn(const QWidget* parent)
         if (T* editor = dynamic_cast<T*>(widget))
             found << editor;
     return found;
+}
+
+// An editor on screen showing the script at path, read-only off; null when
+// it cannot be shown or the script not loaded.
+inline std::unique_ptr<ScriptWidget> shownEditor(const QString& path)
+{
+    auto editor = std::make_unique<ScriptWidget>();
+    editor->resize(900, 500);
+    editor->show();
+    if (!QTest::qWaitForWindowExposed(editor.get()) || !editor->loadScript(path))
+        return nullptr;
+    editor->findChild<QCheckBox*>("checkReadOnly")->setChecked(false);
+    return editor;
 }

@@ -140,15 +140,7 @@ private:
     std::unique_ptr<ScriptWidget> shownEditor(const QByteArray& bytes)
     {
         const QString path = dir.filePath("00070.scr");
-        if (!scrbytes::writeFile(path, bytes))
-            return nullptr;
-        auto editor = std::make_unique<ScriptWidget>();
-        editor->resize(900, 500);
-        editor->show();
-        if (!QTest::qWaitForWindowExposed(editor.get()) || !editor->loadScript(path))
-            return nullptr;
-        child<QCheckBox>(*editor, "checkReadOnly")->setChecked(false);
-        return editor;
+        return scrbytes::writeFile(path, bytes) ? ::shownEditor(path) : nullptr;
     }
 
 private slots:

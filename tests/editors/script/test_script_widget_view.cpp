@@ -138,19 +138,6 @@ class TestScriptWidgetView : public QObject {
 private:
     QTemporaryDir dir;
 
-    // An editor on screen showing the script at path, read-only off.
-    std::unique_ptr<ScriptWidget> shownEditor(const QString& path)
-    {
-        auto editor = std::make_unique<ScriptWidget>();
-        editor->resize(900, 500);
-        editor->show();
-        if (!QTest::qWaitForWindowExposed(editor.get()) || !editor->loadScript(path))
-            return nullptr;
-        child<QCheckBox>(*editor, "checkReadOnly")->setChecked(false);
-        settle();
-        return editor;
-    }
-
 private slots:
     void init() { testsupport::failOnUnexpectedWarnings(); }
     void wheelLeavesUnfocusedControlsAlone();
@@ -175,6 +162,7 @@ void TestScriptWidgetView::wheelLeavesUnfocusedControlsAlone()
     QVERIFY(script.save(dir.filePath("00061.scr")));
     auto editor = shownEditor(dir.filePath("00061.scr"));
     QVERIFY(editor);
+    settle();
 
     TokensWidget* row = rows(*editor)[3]; // line 0 takes the first three rows
     QCOMPARE(row->getLine(), 1);
@@ -228,6 +216,7 @@ void TestScriptWidgetView::everyRowIsThereToScrollTo()
     QVERIFY(script.save(dir.filePath("00062.scr")));
     auto editor = shownEditor(dir.filePath("00062.scr"));
     QVERIFY(editor);
+    settle();
     QScrollBar* scroll = scrollBar(*editor);
     QWidget* column = child<QScrollArea>(*editor, "scrollArea")->widget();
     const int maximum = scroll->maximum();
@@ -279,6 +268,7 @@ void TestScriptWidgetView::viewIsAlwaysFilled()
     QVERIFY(longScript(400).save(dir.filePath("00063.scr")));
     auto editor = shownEditor(dir.filePath("00063.scr"));
     QVERIFY(editor);
+    settle();
     auto* area = child<QScrollArea>(*editor, "scrollArea");
     const int end = area->widget()->height() - 1200;
 
@@ -330,6 +320,7 @@ void TestScriptWidgetView::lineToolKeepsThePlaceInTheScript()
     QVERIFY(longScript(400).save(dir.filePath("00064.scr")));
     auto editor = shownEditor(dir.filePath("00064.scr"));
     QVERIFY(editor);
+    settle();
     QScrollBar* scroll = scrollBar(*editor);
     scroll->setValue(scroll->maximum() / 2);
     settle();
@@ -369,6 +360,7 @@ void TestScriptWidgetView::editsAtTheEndChangeOnlyWhatTheyConcern()
     file.close();
     auto editor = shownEditor(path);
     QVERIFY(editor);
+    settle();
 
     // To the end, then back up past the filler until the last line shows.
     QTest::keyClick(scrollBar(*editor), Qt::Key_End);
@@ -467,6 +459,7 @@ void TestScriptWidgetView::keyReachesTheFieldScrolledAway()
     QVERIFY(longScript(400).save(dir.filePath("00067.scr")));
     auto editor = shownEditor(dir.filePath("00067.scr"));
     QVERIFY(editor);
+    settle();
     QScrollBar* scroll = scrollBar(*editor);
     if (fromTheEnd) { // the last rows, above the filler
         scroll->setValue(scroll->maximum() - 1200);
@@ -526,6 +519,7 @@ void TestScriptWidgetView::tabFollowsEachRowInReadingOrder()
     QVERIFY(script.save(dir.filePath("00068.scr")));
     auto editor = shownEditor(dir.filePath("00068.scr"));
     QVERIFY(editor);
+    settle();
     if (movedFirst) {
         QTest::mouseClick(rows(*editor)[0]->getLineTools()->buttonDown(), Qt::LeftButton);
         settle();
