@@ -302,6 +302,11 @@ std::optional<Replacement> replaceThrough(
     if (!writeAll(file.fd, bytes) || ::fsync(file.fd) != 0)
         return discarded(name);
     keepOwnerAndMode(file.fd, old);
+    // Renaming over the last name of the old file frees its blocks in the
+    // rename itself, which on tmpfs takes longer than the rest of the naming:
+    // held open, the old file is freed after the temporary name is gone.
+    const Descriptor oldFile(
+        old ? ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY) : -1);
     if (name.isEmpty()) {
         const int naming = giveName(file.fd, prefixPath, name);
         if (naming == ENOENT)
