@@ -17,9 +17,11 @@
 
 #include <QCloseEvent>
 #include <QFileSystemModel>
+#include <QMoveEvent>
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -113,8 +115,25 @@ MainWindow::~MainWindow() = default;
 // smaller than its minimum.
 void MainWindow::fitInto(const QRect& available)
 {
-    // A window manager frames the window only when it shows it, and keeps
-    // the frame in the free area itself; a frame the window has counts.
+    startArea = available;
+    fit(available);
+}
+
+// A window manager frames the window only when it shows it, so the first fit
+// counts no frame; some managers then leave the frame reaching beyond the
+// free area. Once the frame is known, the window is fitted again with it.
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (startArea.isNull() || frameGeometry() == geometry())
+        return;
+    const QRect available = std::exchange(startArea, QRect());
+    if (!available.contains(frameGeometry()))
+        fit(available);
+}
+
+void MainWindow::fit(const QRect& available)
+{
     const QSize frame = frameGeometry().size() - geometry().size();
     const QSize size = sizeHint().boundedTo(available.size() - frame).expandedTo(minimumSizeHint());
     resize(size);

@@ -13,6 +13,7 @@ namespace Ui {
 class MainWindowClass;
 }
 class QCloseEvent;
+class QMoveEvent;
 class EditorTab;
 class ScriptWidget;
 class MesWidget;
@@ -44,6 +45,7 @@ protected:
     // Asks once, naming the tabs that hold unsaved edits, before the window
     // closes; File > Exit closes it too.
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private slots:
     void on_actionConfigure_triggered();
@@ -68,8 +70,12 @@ private:
     QString listedFile(const QString& folder, const QModelIndex& item) const;
     QString messageFile(const QModelIndex& item) const;
     QString spriteFile(const QModelIndex& item) const;
+    void fit(const QRect& available);
 
     std::unique_ptr<Ui::MainWindowClass> ui;
+    // The free area the window was fitted into at start, until its frame is
+    // known.
+    QRect startArea;
     // Each editor belongs to the tab page whose layout holds it.
     ScriptWidget* scriptWidget = nullptr;
     MesWidget* mesWidget = nullptr;
