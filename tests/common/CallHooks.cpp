@@ -83,7 +83,8 @@ QStringList calls()
 
 } // namespace callhooks
 
-// Declared as the C library declares them, exception specifications included.
+// Declared as the C library declares them, noexcept where its headers say so,
+// or the compiler refuses the second declaration.
 extern "C" {
 
 int open(const char* path, int flags, ...)
