@@ -2,6 +2,7 @@
 #include "ui_ScriptWidget.h"
 
 #include "DialogNewStatement.h"
+#include "FocusGuard.h"
 #include "SaveQuestions.h"
 #include "StatementColumn.h"
 #include "TokensWidget.h"
@@ -34,6 +35,7 @@ ScriptWidget::ScriptWidget(QWidget* parent)
     , ui(std::make_unique<Ui::ScriptWidget>())
 {
     installWheelGuard();
+    installFocusGuard();
     ui->setupUi(this);
     // The description is 8-bit text without NUL: a character it cannot hold
     // is not taken, so that the box never shows what Save would not write.
