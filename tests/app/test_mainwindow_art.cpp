@@ -6,7 +6,6 @@
 #include "StdoutCapture.h"
 #include "TestFiles.h"
 #include "Warnings.h"
-#include "Wheel.h"
 #include "WholeControls.h"
 
 #include <QDir>
@@ -147,8 +146,11 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == "Art")
+                tabs->setCurrentIndex(i);
         auto* art = window.findChild<EditorTab*>("ArtWidget");
-        tabs->setCurrentIndex(tabs->indexOf(art->parentWidget()->parentWidget()->parentWidget()));
+        // The scroll area the whole tab lies in.
         auto* area = qobject_cast<QScrollArea*>(art->parentWidget()->parentWidget());
         QVERIFY(area && area->isVisible());
         auto* view = window.findChild<QTreeView*>("artTree");
@@ -165,12 +167,7 @@ private slots:
         const int before = field->value();
         testsupport::clickAt(field, field->rect().center());
         QCOMPARE(QApplication::focusWidget(), field);
-        if (wheeled) {
-            while (testsupport::wholeInView(*area, field) && scroll->value() > 0)
-                testsupport::turnWheel(area->viewport(), 1, Qt::Horizontal);
-        } else {
-            testsupport::dragHandle(scroll, -scroll->width());
-        }
+        testsupport::scrollOutOfView(*area, scroll, -1, wheeled, field);
         QVERIFY(!testsupport::wholeInView(*area, field));
 
         if (then == "label") {

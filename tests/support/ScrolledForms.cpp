@@ -1,5 +1,7 @@
 #include "ScrolledForms.h"
 
+#include "Wheel.h"
+
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -28,6 +30,18 @@ void dragHandle(QScrollBar* bar, int distance)
     QTest::mouseMove(bar, handle + along / 2);
     QTest::mouseMove(bar, handle + along);
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, handle + along);
+}
+
+void scrollOutOfView(QScrollArea& area, QScrollBar* bar, int direction, bool wheeled, const QWidget* widget)
+{
+    if (!wheeled) {
+        const int length = bar->orientation() == Qt::Vertical ? bar->height() : bar->width();
+        dragHandle(bar, direction * length / 2);
+        return;
+    }
+    const int end = direction > 0 ? bar->maximum() : bar->minimum();
+    while (wholeInView(area, widget) && bar->value() != end)
+        turnWheel(area.viewport(), -direction, bar->orientation());
 }
 
 bool wholeInView(const QScrollArea& area, const QWidget* widget)

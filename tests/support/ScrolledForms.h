@@ -13,6 +13,11 @@ namespace testsupport {
 // with the mouse, as a user does: press on the handle, move, let go.
 void dragHandle(QScrollBar* bar, int distance);
 
+// Scrolls area along bar, forwards (direction 1) or back (-1), until the user
+// no longer sees all of widget: by the wheel over the view, a notch at a
+// time, or by dragging the handle by half the bar's length.
+void scrollOutOfView(QScrollArea& area, QScrollBar* bar, int direction, bool wheeled, const QWidget* widget);
+
 // Whether the user sees all of widget in the view of area.
 bool wholeInView(const QScrollArea& area, const QWidget* widget);
 

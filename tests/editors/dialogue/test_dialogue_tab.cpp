@@ -3,7 +3,6 @@
 #include "Mounts.h"
 #include "RealData.h"
 #include "ScrolledForms.h"
-#include "Wheel.h"
 #include "WholeControls.h"
 
 #include <QGroupBox>
@@ -531,12 +530,7 @@ void TestDialogueTab::clickOutsideAFieldTakesItsFocus()
     const int before = field->value();
     testsupport::clickAt(field, field->rect().center());
     QCOMPARE(QApplication::focusWidget(), field);
-    if (wheeled) {
-        while (inView(field) && scroll->value() < scroll->maximum())
-            testsupport::turnWheel(area->viewport());
-    } else {
-        testsupport::dragHandle(scroll, scroll->height() / 2);
-    }
+    testsupport::scrollOutOfView(*area, scroll, 1, wheeled, field);
     QVERIFY(!inView(field));
 
     QVERIFY(rowsInView().size() > 1);

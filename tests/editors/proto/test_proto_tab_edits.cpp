@@ -10,7 +10,6 @@
 #include "ScrolledForms.h"
 #include "TestFiles.h"
 #include "Warnings.h"
-#include "Wheel.h"
 #include "WidgetLookup.h"
 
 #include <QCheckBox>
@@ -489,12 +488,7 @@ void TestProtoTabEdits::clickOutsideAFieldTakesItsFocus()
     const int before = field->value();
     testsupport::clickAt(field, field->rect().center());
     QCOMPARE(QApplication::focusWidget(), field);
-    if (wheeled) {
-        while (inView(field) && scroll->value() < scroll->maximum())
-            testsupport::turnWheel(area->viewport());
-    } else {
-        testsupport::dragHandle(scroll, scroll->height() / 2);
-    }
+    testsupport::scrollOutOfView(*area, scroll, 1, wheeled, field);
     QVERIFY(!inView(field));
 
     // What the user sees of the form now: a label and its group box.

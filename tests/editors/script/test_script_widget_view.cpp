@@ -85,6 +85,16 @@ bool wholeInView(const ScriptWidget& editor, const QWidget* widget)
     return testsupport::wholeInView(*child<QScrollArea>(editor, "scrollArea"), widget);
 }
 
+// The first number box the user sees whole in the view.
+QSpinBox* firstNumberInView(const ScriptWidget& editor)
+{
+    for (TokensWidget* row : rowsInView(editor))
+        for (QSpinBox* spin : row->findChildren<QSpinBox*>())
+            if (wholeInView(editor, spin))
+                return spin;
+    return nullptr;
+}
+
 // What Tab should reach in a row, in order: each parameter's controls as the
 // row reads, then the line tools that take the focus.
 QList<QWidget*> tabStops(TokensWidget* row)
@@ -442,11 +452,7 @@ void TestScriptWidgetView::keyReachesTheFieldScrolledAway()
         scroll->setValue(scroll->maximum() - 1200);
         settle();
     }
-    QPointer<QSpinBox> number;
-    for (TokensWidget* row : rowsInView(*editor))
-        for (QSpinBox* spin : row->findChildren<QSpinBox*>())
-            if (!number && wholeInView(*editor, spin))
-                number = spin;
+    QPointer<QSpinBox> number = firstNumberInView(*editor);
     QVERIFY(number);
     const int before = number->value();
     QTest::mouseClick(number, Qt::LeftButton);
@@ -544,11 +550,7 @@ void TestScriptWidgetView::clickOutsideAFieldTakesItsFocus()
     QVERIFY(editor);
     settle();
     QScrollBar* scroll = scrollBar(*editor);
-    QPointer<QSpinBox> number;
-    for (TokensWidget* row : rowsInView(*editor))
-        for (QSpinBox* spin : row->findChildren<QSpinBox*>())
-            if (!number && wholeInView(*editor, spin) && spin->value() > 0)
-                number = spin;
+    QPointer<QSpinBox> number = firstNumberInView(*editor);
     QVERIFY(number);
     const int before = number->value();
     clickAt(number, number->rect().center());
@@ -557,20 +559,25 @@ void TestScriptWidgetView::clickOutsideAFieldTakesItsFocus()
     settle();
     QVERIFY(number && !wholeInView(*editor, number));
 
-    const QList<TokensWidget*> shown = rowsInView(*editor);
-    QVERIFY(shown.size() > 3);
-    TokensWidget* row = shown[2];
+    // A numbered row below the first in view.
+    TokensWidget* row = nullptr;
+    for (TokensWidget* shown : rowsInView(*editor).mid(1))
+        row = !row && !labelOf(shown).isEmpty() ? shown : row;
+    QVERIFY(row);
     auto* lineNumber = row->findChild<QLabel*>("labelLine");
     QLabel* text = row->findChild<QWidget*>("frame")->findChild<QLabel*>();
     QVERIFY(text && text->isVisible());
+    const QPoint between(row->width() / 2, row->height() - 1);
+    const QPoint beside(lineNumber->geometry().right() + 4, row->height() / 2);
+    QVERIFY(!row->childAt(between) && !row->childAt(beside));
     if (then == "text")
         clickAt(text, text->rect().center());
     else if (then == "line number")
         clickAt(lineNumber, lineNumber->rect().center());
     else if (then == "between rows")
-        clickAt(row, QPoint(row->width() / 2, row->height() - 1));
+        clickAt(row, between);
     else if (then == "beside line number")
-        clickAt(row, QPoint(lineNumber->geometry().right() + 4, row->height() / 2));
+        clickAt(row, beside);
     else if (then == "header")
         clickAt(child<QLabel>(*editor, "labelHeader"), QPoint(2, 2));
     else if (then == "wheel")
@@ -594,10 +601,7 @@ void TestScriptWidgetView::clickOutsideAFieldTakesItsFocus()
     QCOMPARE(scroll->value(), view + scroll->singleStep() + scroll->pageStep());
 
     // A click on a number in view still hands it the keys.
-    QSpinBox* other = nullptr;
-    for (TokensWidget* inView : rowsInView(*editor))
-        for (QSpinBox* spin : inView->findChildren<QSpinBox*>())
-            other = !other && wholeInView(*editor, spin) ? spin : other;
+    QSpinBox* other = firstNumberInView(*editor);
     QVERIFY(other);
     const int otherBefore = other->value();
     clickAt(other, other->rect().center());
