@@ -1,15 +1,25 @@
+#include "EditorTab.h"
 #include "MainWindow.h"
 #include "ModalAnswer.h"
+#include "ScrolledForms.h"
 #include "SpriteBytes.h"
 #include "StdoutCapture.h"
 #include "TestFiles.h"
 #include "Warnings.h"
+#include "WholeControls.h"
 
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -102,6 +112,81 @@ private slots:
         QCOMPARE(printed, testsupport::lastMessageBoxText().section('\n', 1) + "\n");
         QCOMPARE(palettes->count(), 0);
         QVERIFY(!save->isEnabled());
+    }
+
+    void clickOutsideAFieldTakesItsFocus_data()
+    {
+        QTest::addColumn<bool>("wheeled"); // the tab scrolled by the wheel, else by the scroll bar
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<bool>("keysReachTheField");
+
+        QTest::newRow("dragged away, a click on the label of an offset") << false << "label" << false;
+        QTest::newRow("dragged away, a click on the status bar") << false << "status bar" << false;
+        QTest::newRow("wheeled away, a click on the label of an offset") << true << "label" << false;
+        QTest::newRow("wheeled away, a click on the status bar") << true << "status bar" << false;
+        QTest::newRow("wheeled away, a click on the tab's own tab") << true << "tab" << false;
+        QTest::newRow("dragged away, nothing more") << false << "" << true;
+        QTest::newRow("wheeled away, nothing more") << true << "" << true;
+    }
+
+    // In the smallest window the Art tab scrolls sideways. The user scrolls
+    // to the frame's last offset, clicks into it, scrolls back to the start
+    // and goes on with the keys: a click that is not on a field takes the
+    // focus from the offset, so that Down and Page Down edit nothing.
+    // Without such a click the offset keeps the focus, and the keys reach it
+    // in view.
+    void clickOutsideAFieldTakesItsFocus()
+    {
+        QFETCH(bool, wheeled);
+        QFETCH(QString, then);
+        QFETCH(bool, keysReachTheField);
+
+        MainWindow window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == "Art")
+                tabs->setCurrentIndex(i);
+        auto* art = window.findChild<EditorTab*>("ArtWidget");
+        // The scroll area the whole tab lies in.
+        auto* area = qobject_cast<QScrollArea*>(art->parentWidget()->parentWidget());
+        QVERIFY(area && area->isVisible());
+        auto* view = window.findChild<QTreeView*>("artTree");
+        auto* model = qobject_cast<QFileSystemModel*>(view->model());
+        emit view->activated(model->index(QDir::currentPath() + "/data/art/items/beetle.art"));
+        window.resize(window.minimumSizeHint());
+        QVERIFY(testsupport::settleLayouts(window));
+        QScrollBar* scroll = area->horizontalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+
+        scroll->setValue(scroll->maximum());
+        auto* field = art->findChild<QSpinBox*>("spinDY");
+        QVERIFY(testsupport::wholeInView(*area, field));
+        const int before = field->value();
+        testsupport::clickAt(field, field->rect().center());
+        QCOMPARE(QApplication::focusWidget(), field);
+        testsupport::scrollOutOfView(*area, scroll, -1, wheeled, field);
+        QVERIFY(!testsupport::wholeInView(*area, field));
+
+        if (then == "label") {
+            auto* label = art->findChild<QLabel*>("label_2"); // "Left"
+            QVERIFY(testsupport::wholeInView(*area, label));
+            testsupport::clickAt(label, label->rect().center());
+        } else if (then == "status bar") {
+            auto* bar = window.findChild<QStatusBar*>("statusBar");
+            testsupport::clickAt(bar, bar->rect().center());
+        } else if (then == "tab") {
+            testsupport::clickAt(tabs->tabBar(), tabs->tabBar()->tabRect(tabs->currentIndex()).center());
+        }
+
+        testsupport::pressKey(&window, Qt::Key_Down);
+        testsupport::pressKey(&window, Qt::Key_PageDown);
+        QCOMPARE(field->value(), keysReachTheField ? before - 11 : before);
+        QCOMPARE(art->isModified(), keysReachTheField);
+        if (keysReachTheField)
+            QVERIFY(testsupport::wholeInView(*area, field));
     }
 };
 

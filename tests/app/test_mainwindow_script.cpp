@@ -6,6 +6,7 @@
 #include "ScrBytes.h"
 #include "ScriptWidget.h"
 #include "TestFiles.h"
+#include "Typing.h"
 #include "Warnings.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -169,6 +171,35 @@ private slots:
             QCOMPARE(testsupport::lastMessageBoxText(),
                 QStringLiteral("You have unsaved changes. Really load a new file?"));
         QCOMPARE(window.findChild<QLabel*>("labelHeader")->text(), QString(asks ? "7" : "4"));
+    }
+
+    // A character the description cannot hold is told in the status bar
+    // until the next edit the box takes, or the next script.
+    void refusedCharacterIsToldInTheStatusBar()
+    {
+        MainWindow window;
+        auto* list = window.findChild<QListWidget*>("listScripts");
+        list->setCurrentItem(list->findItems("00004.scr", Qt::MatchExactly).value(0));
+        auto* desc = window.findChild<QLineEdit*>("editDesc");
+        QStatusBar* status = window.statusBar();
+        const QString why
+            = QString::fromUtf8("The description cannot hold \"\u042f\": a script file stores it "
+                                "in 8-bit (Latin-1) characters only.");
+
+        QTest::keyClick(desc, Qt::Key_End);
+        testsupport::typeText(desc, QString::fromUtf8("\u042f"));
+        QCOMPARE(desc->text(), QString("Whole"));
+        QCOMPARE(status->currentMessage(), why);
+        testsupport::typeText(desc, "!");
+        QCOMPARE(status->currentMessage(), QString());
+
+        testsupport::typeText(desc, QString::fromUtf8("\u042f"));
+        QCOMPARE(status->currentMessage(), why);
+        testsupport::answerMessageBox(QMessageBox::Yes); // the "!" typed goes
+        list->setCurrentItem(list->findItems("00007.scr", Qt::MatchExactly).value(0));
+        QCOMPARE(testsupport::pendingAnswers(), 0);
+        QCOMPARE(window.findChild<QLabel*>("labelHeader")->text(), QString("7"));
+        QCOMPARE(status->currentMessage(), QString());
     }
 };
 

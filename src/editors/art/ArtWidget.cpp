@@ -3,6 +3,7 @@
 
 #include "ArtEditorWidget.h"
 #include "ArtHeaderWidget.h"
+#include "FocusGuard.h"
 #include "SaveQuestions.h"
 #include "WheelGuard.h"
 
@@ -15,6 +16,7 @@ ArtWidget::ArtWidget(QWidget* parent)
     , ui(std::make_unique<Ui::ArtWidget>())
 {
     installWheelGuard();
+    installFocusGuard();
     ui->setupUi(this);
     headerWidget = new ArtHeaderWidget;
     editorWidget = new ArtEditorWidget;

@@ -3,6 +3,7 @@
 #include "DialogueTreeItems.h"
 #include "DlgNpcLineEditWidget.h"
 #include "DlgPcLineEditWidget.h"
+#include "FocusGuard.h"
 #include "SaveQuestions.h"
 #include "WheelGuard.h"
 #include "YesNoDlg.h"
@@ -118,6 +119,7 @@ DialogueEditWidget::DialogueEditWidget(QWidget* parent)
     : EditorTab(parent)
 {
     installWheelGuard();
+    installFocusGuard();
     ui.setupUi(this);
     pcLineEdit = new DlgPcLineEditWidget;
     npcLineEdit = new DlgNpcLineEditWidget;

@@ -1,6 +1,7 @@
 #include "ProtoWidget.h"
 #include "ui_ProtoWidget.h"
 
+#include "FocusGuard.h"
 #include "HexWidget.h"
 #include "ProtoDamagesWidget.h"
 #include "ProtoScriptsWidget.h"
@@ -33,6 +34,7 @@ ProtoWidget::ProtoWidget(QWidget* parent)
     , ui(std::make_unique<Ui::ProtoWidget>())
 {
     installWheelGuard();
+    installFocusGuard();
     ui->setupUi(this);
     // Before the sub-editors join the form, whose spin boxes have ranges of
     // their own.

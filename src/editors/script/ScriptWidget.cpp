@@ -2,14 +2,14 @@
 #include "ui_ScriptWidget.h"
 
 #include "DialogNewStatement.h"
+#include "FocusGuard.h"
 #include "SaveQuestions.h"
 #include "StatementColumn.h"
 #include "TokensWidget.h"
 #include "WheelGuard.h"
 
 #include <QMessageBox>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 
 #include <algorithm>
 #include <cstring>
@@ -27,6 +27,47 @@ QString shownDescription(const Script::Header& header, int boxLength)
     return QString::fromLatin1(header.getDesc().c_str()).left(boxLength);
 }
 
+// Takes the text the description field can hold: 8-bit characters without
+// NUL. It keeps what it last refused, for the tab to say why.
+class DescriptionValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        refused.clear();
+        for (const char32_t c : input.toUcs4())
+            if ((c == 0 || c > 0xFF) && !refused.contains(c))
+                refused << c;
+        return refused.isEmpty() ? Acceptable : Invalid;
+    }
+
+    // The characters the file cannot hold in the text last validated, each
+    // once: none when that text was taken.
+    const QList<char32_t>& lastRefused() const { return refused; }
+
+private:
+    mutable QList<char32_t> refused;
+};
+
+QString refusalNotice(const QList<char32_t>& refused)
+{
+    constexpr int SHOWN = 3;
+    QStringList named;
+    for (const char32_t c : refused.mid(0, SHOWN))
+        named << (QChar::isPrint(c) ? QString("\"%1\"").arg(QString::fromUcs4(&c, 1))
+                                    : QString("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
+    QString characters = named.join(", ");
+    const qsizetype more = refused.size() - SHOWN;
+    if (more == 1)
+        characters = ScriptWidget::tr("%1 and 1 other").arg(characters);
+    else if (more > 1)
+        characters = ScriptWidget::tr("%1 and %2 others").arg(characters).arg(more);
+    return ScriptWidget::tr(
+        "The description cannot hold %1: a script file stores it in 8-bit (Latin-1) characters only.")
+        .arg(characters);
+}
+
 } // namespace
 
 ScriptWidget::ScriptWidget(QWidget* parent)
@@ -34,11 +75,17 @@ ScriptWidget::ScriptWidget(QWidget* parent)
     , ui(std::make_unique<Ui::ScriptWidget>())
 {
     installWheelGuard();
+    installFocusGuard();
     ui->setupUi(this);
     // The description is 8-bit text without NUL: a character it cannot hold
-    // is not taken, so that the box never shows what Save would not write.
-    ui->editDesc->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[\\x{01}-\\x{FF}]*")), ui->editDesc));
+    // is not taken, so that the box never shows what Save would not write,
+    // and the status bar says why until the next edit or file.
+    auto* holdable = new DescriptionValidator(ui->editDesc);
+    ui->editDesc->setValidator(holdable);
+    connect(ui->editDesc, &QLineEdit::inputRejected, this, [this, holdable] {
+        if (!holdable->lastRefused().isEmpty())
+            setNotice(refusalNotice(holdable->lastRefused()));
+    });
     column = std::make_unique<StatementColumn>(ui->scrollArea, script);
     connect(column.get(), &StatementColumn::rowMade, this, &ScriptWidget::connectRow);
     updateControls();
@@ -49,6 +96,7 @@ ScriptWidget::~ScriptWidget() = default;
 bool ScriptWidget::loadScript(const QString& path)
 {
     clear();
+    setNotice(QString());
     arcanum::Diagnostic problem;
     if (!script.load(path, &problem)) {
         // A refused file leaves nothing of the one shown before it.
@@ -181,6 +229,8 @@ void ScriptWidget::on_editDesc_textEdited(const QString& text)
     else
         script.header.setDesc(text.toLatin1().toStdString());
     noteEdit();
+    if (!noticeText().isEmpty())
+        setNotice(QString());
 }
 
 void ScriptWidget::on_checkReadOnly_stateChanged(int)

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,12 +22,6 @@ constexpr int FILLER_HEIGHT = 1200;
 // that scrolling back and forth does not make the same rows again.
 constexpr int LEAST_MARGIN = 300;
 
-// Shift, Control, Meta, Alt and the lock keys, pressed alone, type nothing.
-bool onlyModifier(const QKeyEvent& key)
-{
-    return (key.key() >= Qt::Key_Shift && key.key() <= Qt::Key_ScrollLock) || key.key() == Qt::Key_AltGr;
-}
-
 } // namespace
 
 StatementColumn::StatementColumn(QScrollArea* area, const Script& script)
@@ -44,10 +37,9 @@ StatementColumn::StatementColumn(QScrollArea* area, const Script& script)
     // A new width of the view measures the rows again; scrolling and a new
     // height bring other rows near the view.
     viewport->installEventFilter(this);
-    // A click on the scroll bar or between the rows would give the area the
-    // focus, taking it from the field the user is typing in.
+    // No Tab stop of its own: Tab goes from field to field. A click between
+    // the fields still takes the focus from them (see installFocusGuard).
     area->setFocusPolicy(Qt::NoFocus);
-    connect(qApp, &QApplication::focusChanged, this, &StatementColumn::followFocus);
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &StatementColumn::fillView);
     nearView.setSingleShot(true);
     nearView.setInterval(0);
@@ -57,8 +49,6 @@ StatementColumn::StatementColumn(QScrollArea* area, const Script& script)
 StatementColumn::~StatementColumn()
 {
     viewport->removeEventFilter(this);
-    if (focused)
-        focused->removeEventFilter(this);
 }
 
 void StatementColumn::addPlaces(int line)
@@ -351,24 +341,9 @@ TokensWidget* StatementColumn::makeRow(Place& place, int top)
     return row;
 }
 
-// Keys go to the focused field wherever the view is; the field is watched so
-// that the view goes back to it before it takes a key, as Qt's item views
-// show their current item.
-void StatementColumn::followFocus(QWidget*, QWidget* now)
-{
-    if (focused)
-        focused->removeEventFilter(this);
-    focused = now && column->isAncestorOf(now) ? now : nullptr;
-    if (focused)
-        focused->installEventFilter(this);
-}
-
 bool StatementColumn::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == viewport && event->type() == QEvent::Resize)
         layOut();
-    if (watched == focused && event->type() == QEvent::KeyPress
-        && !onlyModifier(*static_cast<QKeyEvent*>(event)))
-        area->ensureWidgetVisible(focused);
     return QObject::eventFilter(watched, event);
 }

@@ -3,7 +3,6 @@
 #include "Script.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QSize>
 #include <QTimer>
 
@@ -82,7 +81,6 @@ private:
     TokensWidget* makeRow(Place& place, int top);
     // Tab follows the rows top to bottom, whatever order they were made in.
     void chainFocus();
-    void followFocus(QWidget* old, QWidget* now);
 
     QScrollArea* area;
     QWidget* viewport;
@@ -93,8 +91,6 @@ private:
     // tops[i] is where place i begins; tops.back() where the filler does.
     std::vector<int> tops;
     QWidget* filler;
-    // The field of a row that holds the focus.
-    QPointer<QWidget> focused;
     QTimer nearView;
     int plannedWidth;
     bool readOnly;

@@ -1,9 +1,19 @@
 #include "DialogueTabTest.h"
+#include "DialogueTestsWidget.h"
 #include "Mounts.h"
 #include "RealData.h"
+#include "ScrolledForms.h"
+#include "WholeControls.h"
 
+#include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolBox>
+
+#include <algorithm>
 
 using arcanum::DialogueFileNew;
 
@@ -68,6 +78,8 @@ private slots:
     void failedLoadIsReportedAndClearsTheTab();
     void failedSaveIsShownAndKeepsTheEdits();
     void saveOntoAFullDiskKeepsTheOldFile();
+    void clickOutsideAFieldTakesItsFocus_data();
+    void clickOutsideAFieldTakesItsFocus();
 
 private:
     QString sample(const QString& name = "sample.dlg", const QByteArray& bytes = SAMPLE)
@@ -435,6 +447,117 @@ void TestDialogueTab::saveOntoAFullDiskKeepsTheOldFile()
     QVERIFY(shown[1].startsWith(QString("Could not save %1.").arg(path)));
     QCOMPARE(readFile(path), SAMPLE);
     QVERIFY(tab->isModified());
+}
+
+void TestDialogueTab::clickOutsideAFieldTakesItsFocus_data()
+{
+    QTest::addColumn<QByteArray>("rows"); // "tests" or "results" of the PC line, or "npc" results
+    QTest::addColumn<bool>("wheeled"); // the rows scrolled by the wheel, else by the scroll bar
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("keysReachTheField");
+
+    QTest::newRow("PC tests, dragged away, a click beside a row's boxes")
+        << QByteArray("tests") << false << "beside" << false;
+    QTest::newRow("PC tests, dragged away, a click between two rows")
+        << QByteArray("tests") << false << "between" << false;
+    QTest::newRow("PC tests, wheeled away, a click on the label of the text")
+        << QByteArray("tests") << true << "label" << false;
+    QTest::newRow("PC tests, dragged away, nothing more") << QByteArray("tests") << false << "" << true;
+    QTest::newRow("PC tests, wheeled away, nothing more") << QByteArray("tests") << true << "" << true;
+    QTest::newRow("PC results, dragged away, a click between two rows")
+        << QByteArray("results") << false << "between" << false;
+    QTest::newRow("PC results, wheeled away, a click on the label of the text")
+        << QByteArray("results") << true << "label" << false;
+    QTest::newRow("NPC results, dragged away, a click beside a row's boxes")
+        << QByteArray("npc") << false << "beside" << false;
+    QTest::newRow("NPC results, wheeled away, a click on the title of the results")
+        << QByteArray("npc") << true << "title" << false;
+    QTest::newRow("NPC results, wheeled away, nothing more") << QByteArray("npc") << true << "" << true;
+}
+
+// The user clicks into the first number of a line's tests or results,
+// scrolls the rows until it is out of view, and goes on to scroll with the
+// keys: a click that is not on a field takes the focus from the number, so
+// that Down and Page Down scroll the rows and edit nothing. Without such a
+// click the number keeps the focus, and the keys reach it in view.
+void TestDialogueTab::clickOutsideAFieldTakesItsFocus()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(bool, wheeled);
+    QFETCH(QString, then);
+    QFETCH(bool, keysReachTheField);
+
+    QStringList tests;
+    QStringList results;
+    for (int i = 1; i <= 24; ++i) {
+        tests << QString("$$ %1").arg(100 + i);
+        results << QString("gv %1 3").arg(100 + i);
+    }
+    open(sample("rows.dlg",
+        QString("{10}{Hello}{}{}{}{}{%2}\r\n\t{11}{A}{}{4}{%1}{20}{%2}\r\n")
+            .arg(tests.join(", "), results.join(", "))
+            .toLatin1()));
+    tab->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(tab.get()));
+    QWidget* editor = nullptr;
+    QScrollArea* area = nullptr;
+    if (rows == "npc") {
+        openLine("treeNPC", 10);
+        editor = npcEditor();
+        area = testsupport::child<QScrollArea>(*editor, "scrollArea");
+    } else {
+        openLine("treePC", 11);
+        editor = pcEditor();
+        testsupport::child<QToolBox>(*editor, "toolBox")->setCurrentIndex(rows == "tests" ? 0 : 1);
+        area = testsupport::child<QScrollArea>(*editor, rows == "tests" ? "scrollArea" : "scrollArea_2");
+    }
+    QVERIFY(testsupport::settleLayouts(*tab));
+    QScrollBar* scroll = area->verticalScrollBar();
+    QVERIFY(scroll->maximum() > area->viewport()->height());
+    const auto inView = [&](QWidget* shown) { return testsupport::wholeInView(*area, shown); };
+    const auto rowsInView = [&] {
+        QList<DialogueTestsWidget*> shown;
+        // Rows wider than the view show their first boxes.
+        for (DialogueTestsWidget* row : area->widget()->findChildren<DialogueTestsWidget*>())
+            if (inView(testsupport::child<QSpinBox>(*row, "spin1")))
+                shown << row;
+        std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        return shown;
+    };
+
+    QVERIFY(!rowsInView().isEmpty());
+    auto* field = testsupport::child<QSpinBox>(*rowsInView().front(), "spin1");
+    const int before = field->value();
+    testsupport::clickAt(field, field->rect().center());
+    QCOMPARE(QApplication::focusWidget(), field);
+    testsupport::scrollOutOfView(*area, scroll, 1, wheeled, field);
+    QVERIFY(!inView(field));
+
+    QVERIFY(rowsInView().size() > 1);
+    DialogueTestsWidget* row = rowsInView()[1];
+    const QPoint beside(1, row->height() / 2);
+    const QPoint between(testsupport::child<QSpinBox>(*row, "spin1")->geometry().center().x(), 0);
+    if (then == "beside" || then == "between") {
+        QVERIFY(!row->childAt(then == "beside" ? beside : between));
+        testsupport::clickAt(row, then == "beside" ? beside : between);
+    } else if (then == "label") {
+        testsupport::clickAt(testsupport::child<QLabel>(*editor, "labelText"), QPoint(2, 2));
+    } else if (then == "title") {
+        testsupport::clickAt(testsupport::child<QGroupBox>(*editor, "groupBox"), QPoint(2, 2));
+    }
+
+    const int view = scroll->value();
+    testsupport::pressKey(tab.get(), Qt::Key_Down);
+    testsupport::pressKey(tab.get(), Qt::Key_PageDown);
+    if (keysReachTheField) {
+        QCOMPARE(field->value(), before - 11);
+        QVERIFY(inView(field));
+        QVERIFY(tab->isModified());
+        return;
+    }
+    QCOMPARE(field->value(), before);
+    QVERIFY(!tab->isModified());
+    QVERIFY(scroll->value() > view);
 }
 
 QTEST_MAIN(TestDialogueTab)

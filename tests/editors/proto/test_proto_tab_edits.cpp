@@ -7,6 +7,7 @@
 #include "ProtoTabTest.h"
 #include "ProtoWidget.h"
 #include "SaveQuestionTexts.h"
+#include "ScrolledForms.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 #include "WidgetLookup.h"
@@ -15,13 +16,17 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <functional>
@@ -177,6 +182,8 @@ private slots:
     void editTakenBackLeavesNothingToSave_data();
     void editTakenBackLeavesNothingToSave();
     void modifiedAgainstTheFileLastSaved();
+    void clickOutsideAFieldTakesItsFocus_data();
+    void clickOutsideAFieldTakesItsFocus();
 };
 
 void TestProtoTabEdits::init()
@@ -436,6 +443,93 @@ void TestProtoTabEdits::modifiedAgainstTheFileLastSaved()
     QCOMPARE(testsupport::pendingAnswers(), 0);
     QVERIFY(!widget.isModified());
     QCOMPARE(readFile(path), readFile(dir->filePath("copy.pro")));
+}
+
+void TestProtoTabEdits::clickOutsideAFieldTakesItsFocus_data()
+{
+    QTest::addColumn<bool>("wheeled"); // the form scrolled by the wheel, else by the scroll bar
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("keysReachTheField");
+
+    QTest::newRow("dragged away, a click on a label of the form") << false << "label" << false;
+    QTest::newRow("dragged away, a click on a group box") << false << "group" << false;
+    QTest::newRow("dragged away, a click between two group boxes") << false << "between groups" << false;
+    QTest::newRow("dragged away, a click on the item type above the form") << false << "header" << false;
+    QTest::newRow("wheeled away, a click on a label of the form") << true << "label" << false;
+    QTest::newRow("wheeled away, a click on the item type above the form") << true << "header" << false;
+    QTest::newRow("dragged away, nothing more") << false << "" << true;
+    QTest::newRow("wheeled away, nothing more") << true << "" << true;
+}
+
+// The user clicks into a number at the top of a weapon's form, scrolls it
+// out of view, and goes on to scroll with the keys: a click that is not on a
+// field takes the focus from the number, so that Down and Page Down scroll
+// the form and edit nothing. Without such a click the number keeps the
+// focus, and the keys reach it in view.
+void TestProtoTabEdits::clickOutsideAFieldTakesItsFocus()
+{
+    QFETCH(bool, wheeled);
+    QFETCH(QString, then);
+    QFETCH(bool, keysReachTheField);
+
+    ProtoWidget widget;
+    widget.resize(900, 500);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    load(widget, protoFile(Proto::ITEM_WEAPON, true));
+    auto* area = child<QScrollArea>(widget, "scrollArea");
+    QScrollBar* scroll = area->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > area->viewport()->height());
+    const auto inView = [&](QWidget* shown) { return testsupport::wholeInView(*area, shown); };
+    QSpinBox* field = nullptr;
+    for (QSpinBox* spin : area->widget()->findChildren<QSpinBox*>())
+        field = !field && inView(spin) && spin->value() - 11 >= spin->minimum() ? spin : field;
+    QVERIFY(field);
+    const int before = field->value();
+    testsupport::clickAt(field, field->rect().center());
+    QCOMPARE(QApplication::focusWidget(), field);
+    testsupport::scrollOutOfView(*area, scroll, 1, wheeled, field);
+    QVERIFY(!inView(field));
+
+    // What the user sees of the form now: a label and its group box.
+    QWidget* form = area->widget();
+    QLabel* label = nullptr;
+    for (QLabel* shown : form->findChildren<QLabel*>())
+        label = !label && inView(shown) && qobject_cast<QGroupBox*>(shown->parentWidget()) ? shown : label;
+    QVERIFY(label);
+    auto* group = static_cast<QGroupBox*>(label->parentWidget());
+    if (then == "label") {
+        testsupport::clickAt(label, label->rect().center());
+    } else if (then == "group") {
+        testsupport::clickAt(group, QPoint(group->width() - 3, label->geometry().center().y()));
+    } else if (then == "between groups") {
+        QList<QGroupBox*> groups;
+        for (QGroupBox* shown : form->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+            if (shown->isVisible())
+                groups << shown;
+        // The gap above the group, or below it when it is the first.
+        const int at = std::max(1, int(groups.indexOf(group)));
+        QVERIFY(at < groups.size());
+        const int gap = (groups[at - 1]->geometry().bottom() + groups[at]->geometry().top() + 1) / 2;
+        QVERIFY(gap > groups[at - 1]->geometry().bottom() && !form->childAt(10, gap));
+        area->ensureVisible(10, gap);
+        testsupport::clickAt(form, QPoint(10, gap));
+    } else if (then == "header") {
+        testsupport::clickAt(child<QLabel>(widget, "labelItemType"), QPoint(2, 2));
+    }
+
+    const int view = scroll->value();
+    testsupport::pressKey(&widget, Qt::Key_Down);
+    testsupport::pressKey(&widget, Qt::Key_PageDown);
+    if (keysReachTheField) {
+        QCOMPARE(field->value(), before - 11);
+        QVERIFY(inView(field));
+        QVERIFY(widget.isModified());
+        return;
+    }
+    QCOMPARE(field->value(), before);
+    QVERIFY(!widget.isModified());
+    QVERIFY(scroll->value() > view);
 }
 
 QTEST_MAIN(TestProtoTabEdits)

@@ -12,7 +12,9 @@
 #include "WidgetHelpers.h"
 #include "WidgetLookup.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -151,6 +153,8 @@ private slots:
     void editTakenBackLeavesNothingToSave_data();
     void editTakenBackLeavesNothingToSave();
     void descriptionTakesOnlyWhatTheFileCanHold();
+    void refusedCharacterIsExplained_data();
+    void refusedCharacterIsExplained();
 };
 
 void TestScriptWidgetUnchanged::untouchedFieldsKeepTheirBytes_data()
@@ -312,6 +316,70 @@ void TestScriptWidgetUnchanged::descriptionTakesOnlyWhatTheFileCanHold()
     QVERIFY(saveAnsweringYes(*editor));
     QByteArray written = QByteArray("Kept caf\xE9 5 !").leftJustified(40, '\0');
     QCOMPARE(scrbytes::readFile(dir.filePath("00070.scr")).mid(8, 40), written);
+}
+
+void TestScriptWidgetUnchanged::refusedCharacterIsExplained_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("a Cyrillic letter")
+        << QString::fromUtf8("\u042f") << false << QString::fromUtf8("\"\u042f\"");
+    QTest::newRow("the euro sign") << QString::fromUtf8("\u20ac") << false << QString::fromUtf8("\"\u20ac\"");
+    QTest::newRow("a sign beyond the first 65536 characters")
+        << QString::fromUtf8("\U0001F600") << false << QString::fromUtf8("\"\U0001F600\"");
+    QTest::newRow("an invisible character") << QString::fromUtf8("\u200b") << false << QString("U+200B");
+    QTest::newRow("a letter pasted with a digit") << QString::fromUtf8("\u0416"
+                                                                       "1")
+                                                  << true << QString::fromUtf8("\"\u0416\"");
+    QTest::newRow("a word pasted") << QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442") << true
+                                   << QString::fromUtf8("\"\u041f\", \"\u0440\", \"\u0438\" and 3 others");
+}
+
+// A character the description cannot hold is refused and the tab says why,
+// for the status bar, until the next edit taken or the next file.
+void TestScriptWidgetUnchanged::refusedCharacterIsExplained()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, named);
+
+    auto editor = shownEditor(doLines({ action(19, {}) }));
+    QVERIFY(editor);
+    QSignalSpy notices(editor.get(), &EditorTab::notice);
+    auto* desc = child<QLineEdit>(*editor, "editDesc");
+    desc->setFocus();
+    desc->end(false);
+    const auto refuse = [&] {
+        if (pasted) {
+            QApplication::clipboard()->setText(typed);
+            QTest::keyClick(desc, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeText(desc, typed);
+        }
+    };
+    const QString why = QString("The description cannot hold %1: a script file stores it in 8-bit (Latin-1) "
+                                "characters only.")
+                            .arg(named);
+
+    refuse();
+    QCOMPARE(desc->text(), QString("Kept"));
+    QVERIFY(!editor->isModified());
+    QCOMPARE(editor->noticeText(), why);
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.last().at(0).toString(), why);
+
+    typeText(desc, QString::fromUtf8("\u00e9"));
+    QCOMPARE(desc->text(), QString::fromUtf8("Kept\u00e9"));
+    QCOMPARE(editor->noticeText(), QString());
+    QCOMPARE(notices.last().at(0).toString(), QString());
+
+    refuse();
+    QCOMPARE(editor->noticeText(), why);
+    QVERIFY(editor->loadScript(dir.filePath("00070.scr")));
+    QCOMPARE(editor->noticeText(), QString());
+    QCOMPARE(notices.last().at(0).toString(), QString());
 }
 
 QTEST_MAIN(TestScriptWidgetUnchanged)

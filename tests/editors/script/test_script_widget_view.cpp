@@ -5,6 +5,7 @@
 #include "LineToolsWidget.h"
 #include "Script.h"
 #include "ScriptWidget.h"
+#include "ScrolledForms.h"
 #include "TokenEditorNum.h"
 #include "TokenEditorObj.h"
 #include "TokensWidget.h"
@@ -21,8 +22,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -80,34 +79,20 @@ void settle()
     flushDeletes();
 }
 
-// Drags the scroll bar's handle by distance pixels with the mouse, as a user
-// does: press on the handle, move, let go.
-void dragHandle(QScrollBar* bar, int distance)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    const QPoint handle = bar->style()
-                              ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
-                              .center();
-    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);
-    QTest::mouseMove(bar, handle + QPoint(0, distance / 2));
-    QTest::mouseMove(bar, handle + QPoint(0, distance));
-    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, handle + QPoint(0, distance));
-}
-
-// Whether the user sees all of widget in the scroll area's view.
+// Whether the user sees all of widget in the script's view.
 bool wholeInView(const ScriptWidget& editor, const QWidget* widget)
 {
-    const QWidget* viewport = child<QScrollArea>(editor, "scrollArea")->viewport();
-    return widget->isVisible()
-        && viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint()), widget->size()));
+    return testsupport::wholeInView(*child<QScrollArea>(editor, "scrollArea"), widget);
+}
+
+// The first number box the user sees whole in the view.
+QSpinBox* firstNumberInView(const ScriptWidget& editor)
+{
+    for (TokensWidget* row : rowsInView(editor))
+        for (QSpinBox* spin : row->findChildren<QSpinBox*>())
+            if (wholeInView(editor, spin))
+                return spin;
+    return nullptr;
 }
 
 // What Tab should reach in a row, in order: each parameter's controls as the
@@ -149,6 +134,8 @@ private slots:
     void keyReachesTheFieldScrolledAway();
     void tabFollowsEachRowInReadingOrder_data();
     void tabFollowsEachRowInReadingOrder();
+    void clickOutsideAFieldTakesItsFocus_data();
+    void clickOutsideAFieldTakesItsFocus();
 };
 
 // A wheel turn over a row's number or object editor that the user has not
@@ -465,11 +452,7 @@ void TestScriptWidgetView::keyReachesTheFieldScrolledAway()
         scroll->setValue(scroll->maximum() - 1200);
         settle();
     }
-    QPointer<QSpinBox> number;
-    for (TokensWidget* row : rowsInView(*editor))
-        for (QSpinBox* spin : row->findChildren<QSpinBox*>())
-            if (!number && wholeInView(*editor, spin))
-                number = spin;
+    QPointer<QSpinBox> number = firstNumberInView(*editor);
     QVERIFY(number);
     const int before = number->value();
     QTest::mouseClick(number, Qt::LeftButton);
@@ -536,6 +519,95 @@ void TestScriptWidgetView::tabFollowsEachRowInReadingOrder()
         reached << QApplication::focusWidget();
     }
     QCOMPARE(reached, expected);
+}
+
+void TestScriptWidgetView::clickOutsideAFieldTakesItsFocus_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("keysReachTheField");
+
+    QTest::newRow("a click on a row's text") << "text" << false;
+    QTest::newRow("a click on a row's line number") << "line number" << false;
+    QTest::newRow("a click between two rows") << "between rows" << false;
+    QTest::newRow("a click beside a line number") << "beside line number" << false;
+    QTest::newRow("a click on the script's number above the rows") << "header" << false;
+    QTest::newRow("nothing more") << "" << true;
+    QTest::newRow("a wheel turn over a row") << "wheel" << true;
+}
+
+// The user clicks into a row's number, drags the scroll bar to the middle of
+// the script, and goes on to scroll with the keys as in any form: a click
+// anywhere that is not a field takes the focus from the number, so that Down
+// and Page Down scroll the script and edit nothing. Without such a click the
+// number keeps the focus, and the keys reach it in view.
+void TestScriptWidgetView::clickOutsideAFieldTakesItsFocus()
+{
+    QFETCH(QString, then);
+    QFETCH(bool, keysReachTheField);
+
+    QVERIFY(longScript(400).save(dir.filePath("00069.scr")));
+    auto editor = shownEditor(dir.filePath("00069.scr"));
+    QVERIFY(editor);
+    settle();
+    QScrollBar* scroll = scrollBar(*editor);
+    QPointer<QSpinBox> number = firstNumberInView(*editor);
+    QVERIFY(number);
+    const int before = number->value();
+    clickAt(number, number->rect().center());
+    QCOMPARE(QApplication::focusWidget(), number);
+    dragHandle(scroll, scroll->height() / 2);
+    settle();
+    QVERIFY(number && !wholeInView(*editor, number));
+
+    // A numbered row below the first in view.
+    TokensWidget* row = nullptr;
+    for (TokensWidget* shown : rowsInView(*editor).mid(1))
+        row = !row && !labelOf(shown).isEmpty() ? shown : row;
+    QVERIFY(row);
+    auto* lineNumber = row->findChild<QLabel*>("labelLine");
+    QLabel* text = row->findChild<QWidget*>("frame")->findChild<QLabel*>();
+    QVERIFY(text && text->isVisible());
+    const QPoint between(row->width() / 2, row->height() - 1);
+    const QPoint beside(lineNumber->geometry().right() + 4, row->height() / 2);
+    QVERIFY(!row->childAt(between) && !row->childAt(beside));
+    if (then == "text")
+        clickAt(text, text->rect().center());
+    else if (then == "line number")
+        clickAt(lineNumber, lineNumber->rect().center());
+    else if (then == "between rows")
+        clickAt(row, between);
+    else if (then == "beside line number")
+        clickAt(row, beside);
+    else if (then == "header")
+        clickAt(child<QLabel>(*editor, "labelHeader"), QPoint(2, 2));
+    else if (then == "wheel")
+        turnWheel(text);
+    settle();
+
+    const int view = scroll->value();
+    pressKey(editor.get(), Qt::Key_Down);
+    pressKey(editor.get(), Qt::Key_PageDown);
+    settle();
+    if (keysReachTheField) {
+        QVERIFY(number);
+        QCOMPARE(number->value(), before - 11);
+        QVERIFY(wholeInView(*editor, number));
+        QVERIFY(editor->isModified());
+        return;
+    }
+    // Its row, far from the view and no longer focused, may be gone.
+    QVERIFY(!number || number->value() == before);
+    QVERIFY(!editor->isModified());
+    QCOMPARE(scroll->value(), view + scroll->singleStep() + scroll->pageStep());
+
+    // A click on a number in view still hands it the keys.
+    QSpinBox* other = firstNumberInView(*editor);
+    QVERIFY(other);
+    const int otherBefore = other->value();
+    clickAt(other, other->rect().center());
+    pressKey(editor.get(), Qt::Key_Up);
+    QCOMPARE(other->value(), otherBefore + 1);
+    QVERIFY(editor->isModified());
 }
 
 QTEST_MAIN(TestScriptWidgetView)
