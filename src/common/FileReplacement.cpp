@@ -2,6 +2,7 @@
 
 #include "PosixFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -27,29 +28,40 @@ QByteArray parentFolder(const QByteArray& file)
     return slash < 0 ? QByteArray(".") : file.left(qMax<qsizetype>(slash, 1));
 }
 
+QByteArray nameOf(const QByteArray& file)
+{
+    return file.mid(file.lastIndexOf('/') + 1);
+}
+
 // A save killed while its new file has a name leaves that file behind. Such
-// names are ".<file>.tomewick-" and six letters or digits: hidden, marked as
-// the editor's own, and tied to the file they replace, so that the next save
-// of that file finds what is left and nothing else.
+// names are "." + the whole name of the file + ".tomewick-" + six letters or
+// digits: hidden, marked as the editor's own, and tied to the one file they
+// replace, so that the next save of that file finds what is left and nothing
+// else. A name too long to be repeated whole within the folder's limit is cut
+// and followed by "~" and sixteen hexadecimal digits that stand for the whole
+// name (the start of its SHA-256): cut alone, it would match the leftovers of
+// every file that begins alike, and could match the file itself.
 constexpr char TEMPORARY_MARK[] = ".tomewick-";
 constexpr qsizetype RANDOM_LETTERS = 6;
+constexpr char DIGEST_MARK = '~';
+constexpr qsizetype DIGEST_DIGITS = 16;
 
 // target's temporary names up to their random letters, short enough for the
 // folder however long target's own name is, and never cut inside a character.
 QByteArray temporaryPrefix(const QByteArray& target)
 {
-    const QByteArray folder = parentFolder(target);
-    QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    const QByteArray name = nameOf(target);
+    const long longest = ::pathconf(parentFolder(target).constData(), _PC_NAME_MAX);
     const qsizetype room
         = (longest > 0 ? longest : NAME_MAX) - 1 - qsizetype(sizeof(TEMPORARY_MARK) - 1) - RANDOM_LETTERS;
-    if (name.size() > room) {
-        qsizetype cut = qMax<qsizetype>(room, 0);
-        while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name.truncate(cut);
-    }
-    return '.' + name + TEMPORARY_MARK;
+    if (name.size() <= room)
+        return '.' + name + TEMPORARY_MARK;
+    const QByteArray digest
+        = QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(DIGEST_DIGITS);
+    qsizetype cut = qMax<qsizetype>(room - 1 - DIGEST_DIGITS, 0);
+    while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return '.' + name.left(cut) + DIGEST_MARK + digest + TEMPORARY_MARK;
 }
 
 bool isLetterOrDigit(char c)
@@ -107,8 +119,9 @@ void removeIfAbandoned(const QByteArray& path)
         ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat opened { };
     // A shared lock tells as well whether a save holds the file, and needs
-    // only reading where locks are kept by a server (NFS).
-    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode)
+    // only reading where locks are kept by a server (NFS). A save's new file
+    // has no other name than the one the save gave it.
+    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1
         || ::flock(file.fd, LOCK_SH | LOCK_NB) != 0)
         return;
     // The name is removed while the lock is held, so that a save that created
@@ -119,17 +132,19 @@ void removeIfAbandoned(const QByteArray& path)
 }
 
 // Removes what earlier saves of target left when they were killed, and
-// leaves the new file of a save still under way, in this editor or another.
+// leaves the new file of a save still under way, in this editor or another,
+// and target itself, whatever its name.
 void removeAbandoned(const QByteArray& target)
 {
     const QByteArray folder = parentFolder(target);
     const QByteArray prefix = temporaryPrefix(target);
+    const QByteArray own = nameOf(target);
     DIR* listing = ::opendir(folder.constData());
     if (!listing)
         return;
     while (const struct dirent* entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
-        if (isTemporaryName(name, prefix))
+        if (name != own && isTemporaryName(name, prefix))
             removeIfAbandoned(folder + '/' + name);
     }
     ::closedir(listing);

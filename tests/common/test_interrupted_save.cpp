@@ -31,10 +31,11 @@ const QByteArray OLD_BYTES(3 * 1024 * 1024, 'o');
 const QByteArray NEW_BYTES(3 * 1024 * 1024 + 4321, 'n');
 
 // A folder on the file system the tests are built on, or on a tmpfs mounted
-// for the test.
+// for the test, holding one game file.
 class SaveFolder {
 public:
-    explicit SaveFolder(bool onTmpfs)
+    explicit SaveFolder(bool onTmpfs, const QString& gameFileName = GAME_FILE)
+        : name(gameFileName)
     {
         if (onTmpfs)
             tmpfs = std::make_unique<testsupport::SmallFilesystem>(qint64(64) << 20);
@@ -42,15 +43,26 @@ public:
     bool isMounted() const { return !tmpfs || tmpfs->isMounted(); }
     QString why() const { return tmpfs ? tmpfs->why() : QString(); }
     QString path() const { return tmpfs ? tmpfs->path() : disk.path(); }
-    QString gameFile() const { return path() + QLatin1Char('/') + GAME_FILE; }
+    QString gameFile() const { return path() + QLatin1Char('/') + name; }
 
     // Everything in the folder but the game file.
     QStringList besideTheGameFile() const
     {
         QStringList names
             = QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        names.removeOne(GAME_FILE);
+        names.removeOne(name);
         return names;
+    }
+
+    // True for a name a killed save of the game file may leave beside it,
+    // which the next save of it removes: a dot, the game file's name (a long
+    // one cut, and followed by "~" and sixteen hexadecimal digits), and
+    // ".tomewick-" with six letters or digits.
+    bool isTheEditorsOwn(const QString& left) const
+    {
+        const QRegularExpression own("^\\." + QRegularExpression::escape(name.left(200)) + "("
+            + QRegularExpression::escape(name.mid(200)) + "|.*~[0-9a-f]{16})\\.tomewick-[A-Za-z0-9]{6}$");
+        return own.match(left).hasMatch();
     }
 
     bool takesUnnamedFiles() const
@@ -60,17 +72,10 @@ public:
     }
 
 private:
+    QString name;
     QTemporaryDir disk { QStringLiteral(TOMEWICK_DISK_DIR "/interrupted-XXXXXX") };
     std::unique_ptr<testsupport::SmallFilesystem> tmpfs;
 };
-
-// The name a killed save may leave beside the game file, which the next save
-// of it removes.
-bool isTheEditorsOwn(const QString& name)
-{
-    static const QRegularExpression own(QStringLiteral("^\\.game\\.art\\.tomewick-[A-Za-z0-9]{6}$"));
-    return own.match(name).hasMatch();
-}
 
 // Saves NEW_BYTES over the file the way an editor tab does, under plan.
 SaveStatus saveNewBytes(const QString& path, const callhooks::Plan& plan)
@@ -159,13 +164,19 @@ void TestInterruptedSave::killedSaveLeavesOldOrNewFile_data()
     QTest::addColumn<bool>("noLinkingOpenFiles");
     QTest::addColumn<bool>("noProc");
     QTest::addColumn<bool>("unnamed");
-    QTest::newRow("disk, unnamed file") << false << false << false << false << true;
-    QTest::newRow("disk, unnamed file named through /proc") << false << false << true << false << true;
-    QTest::newRow("disk, named file: no unnamed files") << false << true << false << false << false;
+    QTest::addColumn<QString>("name");
+    QTest::newRow("disk, unnamed file") << false << false << false << false << true << GAME_FILE;
+    QTest::newRow("disk, unnamed file named through /proc")
+        << false << false << true << false << true << GAME_FILE;
+    QTest::newRow("disk, named file: no unnamed files")
+        << false << true << false << false << false << GAME_FILE;
     QTest::newRow("disk, named file: no way to name an unnamed file")
-        << false << false << true << true << false;
-    QTest::newRow("tmpfs, unnamed file") << true << false << false << false << true;
-    QTest::newRow("tmpfs, named file: no unnamed files") << true << true << false << false << false;
+        << false << false << true << true << false << GAME_FILE;
+    QTest::newRow("disk, named file of a name too long to repeat whole")
+        << false << true << false << false << false << QString(250, QLatin1Char('g')) + ".art";
+    QTest::newRow("tmpfs, unnamed file") << true << false << false << false << true << GAME_FILE;
+    QTest::newRow("tmpfs, named file: no unnamed files")
+        << true << true << false << false << false << GAME_FILE;
 }
 
 // The save is killed before each call it makes into the C library in turn
@@ -179,7 +190,8 @@ void TestInterruptedSave::killedSaveLeavesOldOrNewFile()
     QFETCH(bool, noLinkingOpenFiles);
     QFETCH(bool, noProc);
     QFETCH(bool, unnamed);
-    const SaveFolder folder(onTmpfs);
+    QFETCH(QString, name);
+    const SaveFolder folder(onTmpfs, name);
     TOMEWICK_REQUIRE_MOUNT(folder);
     if (unnamed && !folder.takesUnnamedFiles())
         QSKIP(qPrintable(folder.path() + " is on a file system without unnamed files"));
@@ -210,8 +222,8 @@ void TestInterruptedSave::killedSaveLeavesOldOrNewFile()
         const QByteArray now = testsupport::readFile(path);
         QVERIFY2(now == OLD_BYTES || now == NEW_BYTES, qPrintable(where));
         const QStringList left = folder.besideTheGameFile();
-        for (const QString& name : left)
-            QVERIFY2(isTheEditorsOwn(name), qPrintable(where + ": left " + name));
+        for (const QString& leftName : left)
+            QVERIFY2(folder.isTheEditorsOwn(leftName), qPrintable(where + ": left " + leftName));
         if (!left.isEmpty())
             leftBy << calls[k - 1];
 

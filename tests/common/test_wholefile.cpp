@@ -27,7 +27,7 @@ using arcanum::saveWholeFile;
 Q_DECLARE_METATYPE(SaveStatus)
 
 // What is found beside a game file under a name like a killed save's.
-enum Beside { File, Folder, Link };
+enum Beside { File, Folder, Link, HardLink };
 Q_DECLARE_METATYPE(Beside)
 
 namespace {
@@ -181,17 +181,23 @@ void TestWholeFile::failedSaveKeepsTheOldFile()
 void TestWholeFile::fullDiskKeepsTheOldFile_data()
 {
     QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("name");
     // Smaller than any write buffer, so that only the last flush meets the full disk.
-    QTest::newRow("only the flush fails") << 1000;
-    QTest::newRow("a write fails part-way") << 256 * 1024;
+    QTest::newRow("only the flush fails") << 1000 << "game.mes";
+    QTest::newRow("a write fails part-way") << 256 * 1024 << "game.mes";
+    // 255 bytes that a temporary name of its own, its first 238 bytes after
+    // a dot and before ".tomewick-" and six letters, would repeat.
+    QTest::newRow("a name that looks like its own temporary name")
+        << 256 * 1024 << QString(240, QLatin1Char('.')) + "tomewick-abc123";
 }
 
 void TestWholeFile::fullDiskKeepsTheOldFile()
 {
     QFETCH(int, size);
+    QFETCH(QString, name);
     testsupport::SmallFilesystem disk;
     TOMEWICK_REQUIRE_MOUNT(disk);
-    const QString path = disk.filePath("game.mes");
+    const QString path = disk.filePath(name);
     QVERIFY(testsupport::writeFile(path, "the old bytes"));
     QVERIFY(disk.fill());
     Diagnostic problem;
@@ -200,7 +206,11 @@ void TestWholeFile::fullDiskKeepsTheOldFile()
     QCOMPARE(problem.path, path);
     QCOMPARE(problem.line, "Cannot save " + path + ": No space left on device");
     QCOMPARE(testsupport::readFile(path), QByteArray("the old bytes"));
-    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({ "filler", "game.mes" }));
+    QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QStringList expected { "filler", name };
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 void TestWholeFile::sizeLimitIsReportedWithItsReason()
@@ -351,35 +361,50 @@ void TestWholeFile::linkLoopIsRefused()
 
 void TestWholeFile::saveRemovesOnlyWhatKilledSavesOfItsFileLeft_data()
 {
+    QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("removed");
     QTest::addColumn<Beside>("kind");
     QTest::addColumn<QString>("name");
-    QTest::newRow("a killed save's file of this file") << true << File << ".game.mes.tomewick-Ab12Cd";
-    QTest::newRow("a killed save's file of another file") << false << File << ".other.mes.tomewick-Ab12Cd";
-    QTest::newRow("six letters after the file's own name") << false << File << "game.mes.Ab12Cd";
-    QTest::newRow("one letter short") << false << File << ".game.mes.tomewick-Ab12C";
-    QTest::newRow("not a letter or digit") << false << File << ".game.mes.tomewick-Ab12C~";
-    QTest::newRow("a folder of that name") << false << Folder << ".game.mes.tomewick-Ab12Cd";
-    QTest::newRow("a symbolic link of that name") << false << Link << ".game.mes.tomewick-Ab12Cd";
+    const QString game = "game.mes";
+    QTest::newRow("a killed save's file of this file") << game << true << File << ".game.mes.tomewick-Ab12Cd";
+    QTest::newRow("a killed save's file of another file")
+        << game << false << File << ".other.mes.tomewick-Ab12Cd";
+    QTest::newRow("six letters after the file's own name") << game << false << File << "game.mes.Ab12Cd";
+    QTest::newRow("one letter short") << game << false << File << ".game.mes.tomewick-Ab12C";
+    QTest::newRow("not a letter or digit") << game << false << File << ".game.mes.tomewick-Ab12C~";
+    QTest::newRow("a folder of that name") << game << false << Folder << ".game.mes.tomewick-Ab12Cd";
+    QTest::newRow("a symbolic link of that name") << game << false << Link << ".game.mes.tomewick-Ab12Cd";
+    QTest::newRow("a second name of the file itself")
+        << game << false << HardLink << ".game.mes.tomewick-Ab12Cd";
+    // Two names too long to be repeated whole in a temporary name, alike in
+    // their first 238 bytes: neither save takes the other's file for its own.
+    const QString longName = QString(240, QLatin1Char('a')) + "-first.mes";
+    QTest::newRow("a file of a long name alike in its first 238 bytes")
+        << longName << false << File << "." + longName.left(238) + ".tomewick-Ab12Cd";
 }
 
 void TestWholeFile::saveRemovesOnlyWhatKilledSavesOfItsFileLeft()
 {
+    QFETCH(QString, target);
     QFETCH(bool, removed);
     QFETCH(Beside, kind);
     QFETCH(QString, name);
     const QTemporaryDir folder(dir.filePath("beside-XXXXXX"));
     const QString path = folder.filePath(name);
     const QString linked = folder.filePath("linked");
+    const QString saved = folder.filePath(target);
     QVERIFY(testsupport::writeFile(linked, "someone's"));
+    QVERIFY(testsupport::writeFile(saved, "old"));
     if (kind == Folder)
         QVERIFY(QDir(folder.path()).mkdir(name));
     else if (kind == Link)
         QVERIFY(QFile::link(linked, path));
+    else if (kind == HardLink)
+        QVERIFY(::link(QFile::encodeName(saved).constData(), QFile::encodeName(path).constData()) == 0);
     else
         QVERIFY(testsupport::writeFile(path, "left"));
 
-    QVERIFY(saveWholeFile(folder.filePath("game.mes"), "saved"));
+    QVERIFY(saveWholeFile(saved, "saved"));
     QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !removed);
     QCOMPARE(testsupport::readFile(linked), QByteArray("someone's"));
 }
