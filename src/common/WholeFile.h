@@ -44,8 +44,8 @@ struct FileStamp {
 bool readWholeFile(const QString& path, qint64 maxSize, QByteArray& bytes, Diagnostic* problem = nullptr,
     FileStamp* stamp = nullptr);
 
-// How a save of a game file ended. The two questions are the user's to
-// answer: the save is tried again with their consent, or not at all.
+// How a save of a game file ended. The questions are the user's to answer:
+// the save is tried again with their consent, or not at all.
 enum class SaveStatus {
     Saved,
     // The file changed on disk since the stamp was taken; nothing written.
@@ -62,6 +62,35 @@ struct SaveConsent {
     bool writeInPlace = false;
 };
 
+// What a Yes to the question a status stands for consents to; null for a
+// status that asks nothing. The one list of the questions a save may stop
+// at: a new one is a status and a line here, and its text where the tabs ask.
+constexpr bool SaveConsent::*consentAskedBy(SaveStatus status)
+{
+    switch (status) {
+    case SaveStatus::ChangedOnDisk:
+        return &SaveConsent::overwriteChanged;
+    case SaveStatus::FolderTakesNoNewFiles:
+        return &SaveConsent::writeInPlace;
+    default:
+        return nullptr;
+    }
+}
+
+// True for a save held back for the user's answer: with no one to ask, it
+// is a failure like any other.
+constexpr bool isQuestion(SaveStatus status)
+{
+    return consentAskedBy(status) != nullptr;
+}
+
+// True when consent already answers status's question with Yes.
+constexpr bool consented(SaveStatus status, const SaveConsent& consent)
+{
+    const bool SaveConsent::*given = consentAskedBy(status);
+    return given && consent.*given;
+}
+
 // Saves one of the game's files (.mes, .dlg, .scr, .pro, .art, .vxp) that
 // the editor read into stamp, replacing the file at path or leaving it
 // exactly as it was: the bytes go to a new file beside it, which is renamed
@@ -76,7 +105,7 @@ struct SaveConsent {
 // vanished meanwhile is simply written. After a save, a stamp that named
 // path, or nothing, describes the new file; one naming another file stays as
 // it is, for a model that saves a copy and keeps its own file. On Failed, and
-// on the two questions, problem (when given) names path with one line that
+// on the questions, problem (when given) names path with one line that
 // names it too and gives the reason.
 SaveStatus saveGameFile(const QString& path, const QByteArray& bytes, FileStamp& stamp,
     SaveConsent consent = {}, Diagnostic* problem = nullptr);
