@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include <fcntl.h>
@@ -98,25 +99,25 @@ QStringList callsOfOneSave(const QString& path, const callhooks::Plan& plan)
     return callhooks::calls();
 }
 
-// A child process that saves under plan; killed and reaped, if it still
-// runs, when the test ends early.
-class SavingChild {
+// A child process that runs work and ends with the status it returns;
+// killed and reaped, if it still runs, when the test ends early.
+class Child {
 public:
-    SavingChild(const QString& path, const callhooks::Plan& plan)
+    explicit Child(const std::function<int()>& work)
         : pid(::fork())
     {
         if (pid == 0)
-            ::_exit(saveNewBytes(path, plan) == SaveStatus::Saved ? 0 : 1);
+            ::_exit(work());
     }
-    ~SavingChild()
+    ~Child()
     {
         if (pid > 0) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
     }
-    SavingChild(const SavingChild&) = delete;
-    SavingChild& operator=(const SavingChild&) = delete;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
 
     // How it ended, as waitpid tells it.
     int end()
@@ -129,6 +130,15 @@ public:
 
 private:
     pid_t pid;
+};
+
+// A child process that saves under plan.
+class SavingChild : public Child {
+public:
+    SavingChild(const QString& path, const callhooks::Plan& plan)
+        : Child([&] { return saveNewBytes(path, plan) == SaveStatus::Saved ? 0 : 1; })
+    {
+    }
 };
 
 struct Pipe {
@@ -144,6 +154,44 @@ struct Pipe {
     bool valid = false;
 };
 
+// A message file of the size of the game's largest, with one edit of its
+// own in the middle when edit is given.
+QByteArray messageFile(const QByteArray& edit = QByteArray())
+{
+    QByteArray text;
+    for (int number = 1; text.size() < 1400 * 1000; ++number)
+        text += "{" + QByteArray::number(number) + "}{A line of the game's messages.}\r\n";
+    if (!edit.isEmpty())
+        text.insert(text.indexOf("{5000}"), "{4999}{" + edit + "}\r\n");
+    return text;
+}
+
+// An editor in a process of its own: it reads the file, says so on ready,
+// waits for a byte on go, then saves edited over the file and ends with the
+// save's status.
+class Editor : public Child {
+public:
+    Editor(const QString& path, const QByteArray& edited, const Pipe& ready, const Pipe& go)
+        : Child([&] {
+            FileStamp stamp;
+            QByteArray bytes;
+            const bool read = readWholeFile(path, arcanum::MAX_TEXT_FILE_SIZE, bytes, nullptr, &stamp);
+            char byte = 0;
+            if (!read || ::write(ready.fds[1], &byte, 1) != 1 || ::read(go.fds[0], &byte, 1) != 1)
+                return 100;
+            return int(saveGameFile(path, edited, stamp));
+        })
+    {
+    }
+
+    // The status its save ended with.
+    SaveStatus status()
+    {
+        const int ended = end();
+        return WIFEXITED(ended) ? SaveStatus(WEXITSTATUS(ended)) : SaveStatus::Failed;
+    }
+};
+
 } // namespace
 
 class TestInterruptedSave : public QObject {
@@ -155,6 +203,7 @@ private slots:
     void killedSaveLeavesOldOrNewFile();
     void liveSaveKeepsItsNewFile_data();
     void liveSaveKeepsItsNewFile();
+    void twoEditorsSavingAtOnceNeverBothSave();
 };
 
 void TestInterruptedSave::killedSaveLeavesOldOrNewFile_data()
@@ -280,6 +329,50 @@ void TestInterruptedSave::liveSaveKeepsItsNewFile()
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     QVERIFY(testsupport::readFile(path) == NEW_BYTES);
     QVERIFY(folder.besideTheGameFile().isEmpty());
+}
+
+// Two editors read one file, each makes its own edit, and both save at the
+// same moment, round after round. One save must find the other's file and
+// stop at its question; the file holds the whole of the one edit saved.
+void TestInterruptedSave::twoEditorsSavingAtOnceNeverBothSave()
+{
+    const SaveFolder folder(false, QStringLiteral("game.mes"));
+    const QString path = folder.gameFile();
+    const QByteArray edits[2] = { messageFile("the first editor's"), messageFile("the second editor's") };
+    const int rounds = 50;
+    int bothSaved = 0;
+    QStringList otherwise;
+    for (int round = 0; round < rounds; ++round) {
+        QVERIFY(saveWholeFile(path, messageFile()));
+        const Pipe ready, go;
+        QVERIFY(ready.valid && go.valid);
+        Editor first(path, edits[0], ready, go);
+        Editor second(path, edits[1], ready, go);
+        char byte = 0;
+        QVERIFY(::read(ready.fds[0], &byte, 1) == 1 && ::read(ready.fds[0], &byte, 1) == 1);
+        QCOMPARE(::write(go.fds[1], "go", 2), 2);
+        const SaveStatus ended[2] = { first.status(), second.status() };
+        const QByteArray now = testsupport::readFile(path);
+        if (ended[0] == SaveStatus::Saved && ended[1] == SaveStatus::Saved) {
+            ++bothSaved;
+            continue;
+        }
+        const int saved = ended[0] == SaveStatus::Saved ? 0 : 1;
+        if (ended[saved] != SaveStatus::Saved || ended[1 - saved] != SaveStatus::ChangedOnDisk
+            || now != edits[saved] || !folder.besideTheGameFile().isEmpty())
+            otherwise << QStringLiteral("round %1: statuses %2 and %3, the file %4")
+                             .arg(round)
+                             .arg(int(ended[0]))
+                             .arg(int(ended[1]))
+                             .arg(now == edits[0]      ? "first"
+                                     : now == edits[1] ? "second"
+                                                       : "neither");
+    }
+    QVERIFY2(bothSaved == 0 && otherwise.isEmpty(),
+        qPrintable(QStringLiteral("both saved in %1 of %2 rounds; %3")
+                       .arg(bothSaved)
+                       .arg(rounds)
+                       .arg(otherwise.join("; "))));
 }
 
 QTEST_GUILESS_MAIN(TestInterruptedSave)

@@ -9,9 +9,11 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 
 #include <fcntl.h>
 
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +79,8 @@ private slots:
     void changeOnDiskHoldsTheSaveBack();
     void ownSavesAndVanishedFilesNeedNoQuestion();
     void readOnlyFolderWritesInPlaceOnlyWithConsent();
+    void lockKeptByAnotherProgramFailsTheSave_data();
+    void lockKeptByAnotherProgramFailsTheSave();
 
 private:
     QTemporaryDir dir;
@@ -505,6 +509,47 @@ void TestWholeFile::readOnlyFolderWritesInPlaceOnlyWithConsent()
     // The stamp knows the bytes written in place: the next save asks nothing.
     QCOMPARE(saveGameFile(folder.filePath(), "newer", stamp, inPlace), SaveStatus::Saved);
     QCOMPARE(testsupport::readFile(folder.filePath()), QByteArray("newer"));
+}
+
+void TestWholeFile::lockKeptByAnotherProgramFailsTheSave_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("a new file in its place") << false;
+    QTest::newRow("written in place, with consent") << true;
+}
+
+// A save waits for another editor's save of the same file, but not for ever
+// on a lock some other program keeps: it fails, saying why, and writes
+// nothing, in place or otherwise.
+void TestWholeFile::lockKeptByAnotherProgramFailsTheSave()
+{
+    QFETCH(bool, inPlace);
+    std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
+    QString path = dir.filePath("locked.scr");
+    if (inPlace) {
+        readOnly = std::make_unique<testsupport::ReadOnlyFolder>("locked.scr", "the old bytes");
+        TOMEWICK_REQUIRE_MOUNT(*readOnly);
+        path = readOnly->filePath();
+    } else {
+        QVERIFY(testsupport::writeFile(path, "the old bytes"));
+    }
+    FileStamp stamp;
+    QByteArray bytes;
+    QVERIFY(readWholeFile(path, 100, bytes, nullptr, &stamp));
+    SaveConsent consent;
+    consent.writeInPlace = inPlace;
+    {
+        QFile other(path);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QVERIFY(::flock(other.handle(), LOCK_EX) == 0);
+        Diagnostic problem;
+        QCOMPARE(saveGameFile(path, "new", stamp, consent, &problem), SaveStatus::Failed);
+        QCOMPARE(problem.line,
+            "Cannot save " + path + ": another program has kept it locked for more than 5 seconds");
+        QCOMPARE(testsupport::readFile(path), QByteArray("the old bytes"));
+    }
+    QCOMPARE(saveGameFile(path, "new", stamp, consent), SaveStatus::Saved);
+    QCOMPARE(testsupport::readFile(path), QByteArray("new"));
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)
