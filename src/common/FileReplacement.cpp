@@ -290,6 +290,23 @@ Replacement refusedByFolder(int error, const HeldFile& old)
     return inPlaceQuestion(SaveStatus::FolderTakesNoNewFiles);
 }
 
+bool stickyFolder(const QByteArray& target)
+{
+    struct stat folder { };
+    return ::stat(parentFolder(target).constData(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0;
+}
+
+// In a folder with the sticky bit only the owner of a file, or of the
+// folder, may replace or remove it; another user who may write the file can
+// still write it in place.
+Replacement refusedRename(int error, const HeldFile& old)
+{
+    const bool ownersOnly = (error == EPERM || error == EACCES) && old.status() && stickyFolder(old.path());
+    if (!ownersOnly || ::access(old.path().constData(), W_OK) != 0)
+        return failed(systemError(error));
+    return inPlaceQuestion(SaveStatus::OnlyOwnerMayReplace);
+}
+
 enum class NewFile { Unnamed, Named };
 
 // Writes bytes into a new file of the kind asked for and renames it over
@@ -318,8 +335,11 @@ std::optional<Replacement> replaceThrough(NewFile kind, const HeldFile& old, con
         if (naming != 0)
             return failed(systemError(naming));
     }
-    if (::rename(name.constData(), target.constData()) != 0)
-        return discarded(name);
+    if (::rename(name.constData(), target.constData()) != 0) {
+        const int refused = errno;
+        ::unlink(name.constData());
+        return refusedRename(refused, old);
+    }
     Replacement result;
     // Renaming moves the file's status-change time, so the stamp is taken
     // after it.
@@ -451,12 +471,19 @@ Replacement HeldFile::writeInPlace(const QByteArray& bytes)
 
 SaveStatus foreseenReplacement(const QByteArray& target)
 {
+    struct stat file { };
+    const bool exists = ::stat(target.constData(), &file) == 0 && S_ISREG(file.st_mode);
     const QByteArray folder = parentFolder(target);
-    if (::access(folder.constData(), W_OK | X_OK) == 0)
-        return SaveStatus::Saved;
-    struct stat status { };
-    const bool exists = ::stat(target.constData(), &status) == 0 && S_ISREG(status.st_mode);
-    return onlyInPlace(errno, target, exists) ? SaveStatus::FolderTakesNoNewFiles : SaveStatus::Saved;
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return onlyInPlace(errno, target, exists) ? SaveStatus::FolderTakesNoNewFiles : SaveStatus::Saved;
+    struct stat folderStatus { };
+    const uid_t user = ::geteuid();
+    // Root, like the owner of the file or of the folder, may replace it.
+    const bool ownersOnly = exists && ::stat(folder.constData(), &folderStatus) == 0
+        && (folderStatus.st_mode & S_ISVTX) != 0 && user != 0 && user != file.st_uid
+        && user != folderStatus.st_uid;
+    return ownersOnly && ::access(target.constData(), W_OK) == 0 ? SaveStatus::OnlyOwnerMayReplace
+                                                                 : SaveStatus::Saved;
 }
 
 } // namespace arcanum

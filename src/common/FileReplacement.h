@@ -76,8 +76,8 @@ private:
 
 // Puts bytes in old's place whole or not at all, keeping the old file's
 // owner, group and mode. Where only writing over the file itself could save
-// it (the folder takes no new file), it answers that question's status and
-// leaves the file as it was.
+// it (the folder takes no new file, or lets only the file's owner replace
+// it), it answers that question's status and leaves the file as it was.
 Replacement replaceFile(const HeldFile& old, const QByteArray& bytes);
 
 // The status replaceFile would answer, as far as it can be found without

@@ -111,6 +111,9 @@ QString stopped(SaveStatus status, const QString& path, const QString& reason)
     case SaveStatus::FolderTakesNoNewFiles:
         return QStringLiteral("Cannot save %1: the folder %2 does not take new files")
             .arg(path, folderOf(path));
+    case SaveStatus::OnlyOwnerMayReplace:
+        return QStringLiteral("Cannot save %1: only its owner may replace it in the folder %2")
+            .arg(path, folderOf(path));
     default:
         return QStringLiteral("Cannot save %1: %2").arg(path, reason);
     }

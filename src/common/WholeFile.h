@@ -53,6 +53,9 @@ enum class SaveStatus {
     // The folder takes no new file, so the file could only be overwritten in
     // place, which a crash or a full disk can leave incomplete.
     FolderTakesNoNewFiles,
+    // The folder (one with the sticky bit, as /tmp) lets only the file's owner
+    // replace it, though this user may write it: again only in place.
+    OnlyOwnerMayReplace,
     Failed,
 };
 
@@ -71,6 +74,7 @@ constexpr bool SaveConsent::*consentAskedBy(SaveStatus status)
     case SaveStatus::ChangedOnDisk:
         return &SaveConsent::overwriteChanged;
     case SaveStatus::FolderTakesNoNewFiles:
+    case SaveStatus::OnlyOwnerMayReplace:
         return &SaveConsent::writeInPlace;
     default:
         return nullptr;

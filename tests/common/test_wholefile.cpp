@@ -1,4 +1,5 @@
 #include "Mounts.h"
+#include "OtherUser.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 #include "WholeFile.h"
@@ -33,6 +34,23 @@ enum Beside { File, Folder, Link, HardLink };
 Q_DECLARE_METATYPE(Beside)
 
 namespace {
+
+QString named(SaveStatus status)
+{
+    switch (status) {
+    case SaveStatus::Saved:
+        return "Saved";
+    case SaveStatus::ChangedOnDisk:
+        return "ChangedOnDisk";
+    case SaveStatus::FolderTakesNoNewFiles:
+        return "FolderTakesNoNewFiles";
+    case SaveStatus::OnlyOwnerMayReplace:
+        return "OnlyOwnerMayReplace";
+    case SaveStatus::Failed:
+        return "Failed";
+    }
+    return "?";
+}
 
 struct stat statusOf(const QString& path)
 {
@@ -79,6 +97,7 @@ private slots:
     void changeOnDiskHoldsTheSaveBack();
     void ownSavesAndVanishedFilesNeedNoQuestion();
     void readOnlyFolderWritesInPlaceOnlyWithConsent();
+    void anotherUsersFileInAStickyFolderIsWrittenInPlaceOnlyWithConsent();
     void lockKeptByAnotherProgramFailsTheSave_data();
     void lockKeptByAnotherProgramFailsTheSave();
 
@@ -509,6 +528,43 @@ void TestWholeFile::readOnlyFolderWritesInPlaceOnlyWithConsent()
     // The stamp knows the bytes written in place: the next save asks nothing.
     QCOMPARE(saveGameFile(folder.filePath(), "newer", stamp, inPlace), SaveStatus::Saved);
     QCOMPARE(testsupport::readFile(folder.filePath()), QByteArray("newer"));
+}
+
+// As a user who may write the file but not replace it, which a folder with
+// the sticky bit lets only the file's owner do: written in place on consent,
+// as for a folder that takes no new file, and the owner stays.
+void TestWholeFile::anotherUsersFileInAStickyFolderIsWrittenInPlaceOnlyWithConsent()
+{
+    const testsupport::SharedFolder folder("shared.mes", "the old bytes");
+    if (!folder.isReady())
+        QSKIP(qPrintable(folder.why()));
+    const QString path = folder.filePath();
+    const QStringList told = testsupport::linesAsAnotherUser([&path] {
+        FileStamp stamp;
+        QByteArray bytes;
+        if (!readWholeFile(path, 100, bytes, nullptr, &stamp))
+            return QStringList { "not read" };
+        Diagnostic problem;
+        QStringList lines { named(questionBeforeSaving(path, stamp)),
+            named(saveGameFile(path, "new", stamp, {}, &problem)), problem.line,
+            QString::fromLatin1(testsupport::readFile(path)) };
+        SaveConsent inPlace;
+        inPlace.writeInPlace = true;
+        lines << named(saveGameFile(path, "new", stamp, inPlace, &problem));
+        // The stamp knows the bytes written in place: the next save asks nothing.
+        lines << named(saveGameFile(path, "newer", stamp, inPlace));
+        return lines;
+    });
+    QCOMPARE(told,
+        QStringList({ "OnlyOwnerMayReplace", "OnlyOwnerMayReplace",
+            "Cannot save " + path + ": only its owner may replace it in the folder " + folder.folder(),
+            "the old bytes", "Saved", "Saved" }));
+    QCOMPARE(testsupport::readFile(path), QByteArray("newer"));
+    const struct stat after = statusOf(path);
+    QCOMPARE(uint(after.st_uid), 0u);
+    QCOMPARE(uint(after.st_mode & 07777), 0666u);
+    QCOMPARE(QDir(folder.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { "shared.mes" });
 }
 
 void TestWholeFile::lockKeptByAnotherProgramFailsTheSave_data()

@@ -30,6 +30,11 @@ SaveQuestion questionOf(arcanum::SaveStatus status, const QString& path)
             tr("The folder %1 does not take new files, so %2 can only be overwritten in place, and an "
                "interrupted write can leave it incomplete. Overwrite it in place?")
                 .arg(folder, file.fileName()) };
+    case arcanum::SaveStatus::OnlyOwnerMayReplace:
+        return { tr("Overwrite in place?"),
+            tr("In the folder %1 only the owner of %2 may replace it, so it can only be overwritten in "
+               "place, and an interrupted write can leave it incomplete. Overwrite it in place?")
+                .arg(folder, file.fileName()) };
     default:
         return {};
     }
