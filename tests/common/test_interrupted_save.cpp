@@ -154,8 +154,8 @@ struct Pipe {
     bool valid = false;
 };
 
-// A message file of the size of the game's largest, with one edit of its
-// own in the middle when edit is given.
+// A message file of 1.4 MB, long enough for a save to spend a while writing
+// and flushing it, with one edit of its own in the middle when edit is given.
 QByteArray messageFile(const QByteArray& edit = QByteArray())
 {
     QByteArray text;
@@ -176,8 +176,11 @@ public:
             FileStamp stamp;
             QByteArray bytes;
             const bool read = readWholeFile(path, arcanum::MAX_TEXT_FILE_SIZE, bytes, nullptr, &stamp);
+            // Told even when the read failed, so that the test does not wait
+            // for ever.
             char byte = 0;
-            if (!read || ::write(ready.fds[1], &byte, 1) != 1 || ::read(go.fds[0], &byte, 1) != 1)
+            const bool told = ::write(ready.fds[1], &byte, 1) == 1;
+            if (!read || !told || ::read(go.fds[0], &byte, 1) != 1)
                 return 100;
             return int(saveGameFile(path, edited, stamp));
         })

@@ -208,8 +208,8 @@ void TestWholeFile::fullDiskKeepsTheOldFile_data()
     // Smaller than any write buffer, so that only the last flush meets the full disk.
     QTest::newRow("only the flush fails") << 1000 << "game.mes";
     QTest::newRow("a write fails part-way") << 256 * 1024 << "game.mes";
-    // 255 bytes that a temporary name of its own, its first 238 bytes after
-    // a dot and before ".tomewick-" and six letters, would repeat.
+    // A 255-byte name that is one of its own temporary names as they were
+    // once made: a dot, its first 238 bytes, ".tomewick-" and six letters.
     QTest::newRow("a name that looks like its own temporary name")
         << 256 * 1024 << QString(240, QLatin1Char('.')) + "tomewick-abc123";
 }
