@@ -2,15 +2,18 @@
 
 #include "PosixFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -27,29 +30,40 @@ QByteArray parentFolder(const QByteArray& file)
     return slash < 0 ? QByteArray(".") : file.left(qMax<qsizetype>(slash, 1));
 }
 
+QByteArray nameOf(const QByteArray& file)
+{
+    return file.mid(file.lastIndexOf('/') + 1);
+}
+
 // A save killed while its new file has a name leaves that file behind. Such
-// names are ".<file>.tomewick-" and six letters or digits: hidden, marked as
-// the editor's own, and tied to the file they replace, so that the next save
-// of that file finds what is left and nothing else.
+// names are "." + the whole name of the file + ".tomewick-" + six letters or
+// digits: hidden, marked as the editor's own, and tied to the one file they
+// replace, so that the next save of that file finds what is left and nothing
+// else. A name too long to be repeated whole within the folder's limit is cut
+// and followed by "~" and sixteen hexadecimal digits that stand for the whole
+// name (the start of its SHA-256): cut alone, it would match the leftovers of
+// every file that begins alike, and could match the file itself.
 constexpr char TEMPORARY_MARK[] = ".tomewick-";
 constexpr qsizetype RANDOM_LETTERS = 6;
+constexpr char DIGEST_MARK = '~';
+constexpr qsizetype DIGEST_DIGITS = 16;
 
 // target's temporary names up to their random letters, short enough for the
 // folder however long target's own name is, and never cut inside a character.
 QByteArray temporaryPrefix(const QByteArray& target)
 {
-    const QByteArray folder = parentFolder(target);
-    QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    const QByteArray name = nameOf(target);
+    const long longest = ::pathconf(parentFolder(target).constData(), _PC_NAME_MAX);
     const qsizetype room
         = (longest > 0 ? longest : NAME_MAX) - 1 - qsizetype(sizeof(TEMPORARY_MARK) - 1) - RANDOM_LETTERS;
-    if (name.size() > room) {
-        qsizetype cut = qMax<qsizetype>(room, 0);
-        while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name.truncate(cut);
-    }
-    return '.' + name + TEMPORARY_MARK;
+    if (name.size() <= room)
+        return '.' + name + TEMPORARY_MARK;
+    const QByteArray digest
+        = QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(DIGEST_DIGITS);
+    qsizetype cut = qMax<qsizetype>(room - 1 - DIGEST_DIGITS, 0);
+    while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return '.' + name.left(cut) + DIGEST_MARK + digest + TEMPORARY_MARK;
 }
 
 bool isLetterOrDigit(char c)
@@ -107,8 +121,9 @@ void removeIfAbandoned(const QByteArray& path)
         ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat opened { };
     // A shared lock tells as well whether a save holds the file, and needs
-    // only reading where locks are kept by a server (NFS).
-    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode)
+    // only reading where locks are kept by a server (NFS). A save's new file
+    // has no other name than the one the save gave it.
+    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1
         || ::flock(file.fd, LOCK_SH | LOCK_NB) != 0)
         return;
     // The name is removed while the lock is held, so that a save that created
@@ -119,17 +134,19 @@ void removeIfAbandoned(const QByteArray& path)
 }
 
 // Removes what earlier saves of target left when they were killed, and
-// leaves the new file of a save still under way, in this editor or another.
+// leaves the new file of a save still under way, in this editor or another,
+// and target itself, whatever its name.
 void removeAbandoned(const QByteArray& target)
 {
     const QByteArray folder = parentFolder(target);
     const QByteArray prefix = temporaryPrefix(target);
+    const QByteArray own = nameOf(target);
     DIR* listing = ::opendir(folder.constData());
     if (!listing)
         return;
     while (const struct dirent* entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
-        if (isTemporaryName(name, prefix))
+        if (name != own && isTemporaryName(name, prefix))
             removeIfAbandoned(folder + '/' + name);
     }
     ::closedir(listing);
@@ -250,16 +267,10 @@ Replacement discarded(const QByteArray& name)
     return failed(reason);
 }
 
-// Writes bytes over the file itself: only on the user's word, since an
-// interrupted write leaves it incomplete.
-Replacement writeInPlace(const QByteArray& target, const QByteArray& bytes)
+Replacement inPlaceQuestion(SaveStatus question)
 {
-    Descriptor file(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     Replacement result;
-    if (file.fd < 0 || !writeAll(file.fd, bytes) || ::ftruncate(file.fd, bytes.size()) != 0
-        || ::fsync(file.fd) != 0 || ::fstat(file.fd, &result.written) != 0 || !file.close())
-        return failed(systemError());
-    result.status = SaveStatus::Saved;
+    result.status = question;
     return result;
 }
 
@@ -272,23 +283,38 @@ bool onlyInPlace(int folderError, const QByteArray& target, bool targetExists)
 }
 
 // The folder's refusal of a new file, told apart from other failures.
-Replacement refusedByFolder(int error, const QByteArray& target, const struct stat* old)
+Replacement refusedByFolder(int error, const HeldFile& old)
 {
-    if (!onlyInPlace(error, target, old))
+    if (!onlyInPlace(error, old.path(), old.status() != nullptr))
         return failed(systemError(error));
-    Replacement result;
-    result.status = SaveStatus::FolderTakesNoNewFiles;
-    return result;
+    return inPlaceQuestion(SaveStatus::FolderTakesNoNewFiles);
+}
+
+bool stickyFolder(const QByteArray& target)
+{
+    struct stat folder { };
+    return ::stat(parentFolder(target).constData(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0;
+}
+
+// In a folder with the sticky bit only the owner of a file, or of the
+// folder, may replace or remove it; another user who may write the file can
+// still write it in place.
+Replacement refusedRename(int error, const HeldFile& old)
+{
+    const bool ownersOnly = (error == EPERM || error == EACCES) && old.status() && stickyFolder(old.path());
+    if (!ownersOnly || ::access(old.path().constData(), W_OK) != 0)
+        return failed(systemError(error));
+    return inPlaceQuestion(SaveStatus::OnlyOwnerMayReplace);
 }
 
 enum class NewFile { Unnamed, Named };
 
 // Writes bytes into a new file of the kind asked for and renames it over
-// target; nothing when the folder cannot give that kind. The new file stays
-// open, and so locked, until it has target's name.
-std::optional<Replacement> replaceThrough(
-    NewFile kind, const QByteArray& target, const QByteArray& bytes, const struct stat* old)
+// old; nothing when the folder cannot give that kind. The new file stays
+// open, and so locked, until it has old's name.
+std::optional<Replacement> replaceThrough(NewFile kind, const HeldFile& old, const QByteArray& bytes)
 {
+    const QByteArray& target = old.path();
     const QByteArray prefixPath = parentFolder(target) + '/' + temporaryPrefix(target);
     Descriptor file;
     QByteArray name;
@@ -297,16 +323,11 @@ std::optional<Replacement> replaceThrough(
     if (kind == NewFile::Unnamed && noUnnamedFiles(error))
         return std::nullopt;
     if (error != 0)
-        return refusedByFolder(error, target, old);
+        return refusedByFolder(error, old);
     // The flush is where a full disk shows when the bytes fit the cache.
     if (!writeAll(file.fd, bytes) || ::fsync(file.fd) != 0)
         return discarded(name);
-    keepOwnerAndMode(file.fd, old);
-    // Renaming over the last name of the old file frees its blocks in the
-    // rename itself, which on tmpfs takes longer than the rest of the naming:
-    // held open, the old file is freed after the temporary name is gone.
-    const Descriptor oldFile(
-        old ? ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY) : -1);
+    keepOwnerAndMode(file.fd, old.status());
     if (name.isEmpty()) {
         const int naming = giveName(file.fd, prefixPath, name);
         if (naming == ENOENT)
@@ -314,8 +335,11 @@ std::optional<Replacement> replaceThrough(
         if (naming != 0)
             return failed(systemError(naming));
     }
-    if (::rename(name.constData(), target.constData()) != 0)
-        return discarded(name);
+    if (::rename(name.constData(), target.constData()) != 0) {
+        const int refused = errno;
+        ::unlink(name.constData());
+        return refusedRename(refused, old);
+    }
     Replacement result;
     // Renaming moves the file's status-change time, so the stamp is taken
     // after it.
@@ -325,7 +349,83 @@ std::optional<Replacement> replaceThrough(
     return result;
 }
 
+// How long a save waits for another one of the same file. A save holds the
+// lock only while it writes and flushes, a fraction of a second even for the
+// game's largest files; a lock held longer is another program's, and the
+// user is told rather than left before a window that does not answer.
+constexpr std::chrono::seconds LOCK_WAIT { 5 };
+
 } // namespace
+
+HeldFile::HeldFile(const QByteArray& target, Lock lock)
+    : target(target)
+{
+    const QDeadlineTimer deadline(LOCK_WAIT);
+    while (look() && lock == Locked) {
+        if (!waitForLock(deadline))
+            return;
+        if (stillAtTarget())
+            return;
+        // The save this one waited for has put its new file in the old one's
+        // place: this one looks at, and locks, that new file.
+        if (deadline.hasExpired()) {
+            refused = QStringLiteral("other programs kept replacing it for more than %1 seconds")
+                          .arg(LOCK_WAIT.count());
+            return;
+        }
+    }
+}
+
+// Opens the file at target, for writing where it may be written (the
+// in-place write needs that, and so do locks that a server keeps); true when
+// there is a regular file to hold. Anything else is left to the save, which
+// refuses it with its reason.
+bool HeldFile::look()
+{
+    file.reset(-1);
+    exists = ::stat(target.constData(), &found) == 0;
+    lookFailure = exists ? 0 : errno;
+    if (!exists || !S_ISREG(found.st_mode))
+        return false;
+    const int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    file.reset(::open(target.constData(), O_RDWR | flags));
+    openedToWrite = file.fd >= 0;
+    writeFailure = openedToWrite ? 0 : errno;
+    // Only locks a server keeps need more than reading.
+    if (!openedToWrite)
+        file.reset(::open(target.constData(), O_RDONLY | flags));
+    return file.fd >= 0 && ::fstat(file.fd, &found) == 0;
+}
+
+// False when the save must not go on. A file system without locks lets it go
+// on unlocked, as before there were locks.
+bool HeldFile::waitForLock(const QDeadlineTimer& deadline)
+{
+    std::chrono::milliseconds pause(1);
+    for (;;) {
+        if (::flock(file.fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return true;
+        if (deadline.hasExpired()) {
+            refused = QStringLiteral("another program has kept it locked for more than %1 seconds")
+                          .arg(LOCK_WAIT.count());
+            return false;
+        }
+        std::this_thread::sleep_for(std::min(pause, std::chrono::milliseconds(deadline.remainingTime())));
+        pause = std::min(2 * pause, std::chrono::milliseconds(50));
+    }
+}
+
+// The lock is on the file that was at target when it was opened; a save that
+// held it meanwhile may have put another file in its place.
+bool HeldFile::stillAtTarget()
+{
+    struct stat named { };
+    return ::fstat(file.fd, &found) == 0 && ::stat(target.constData(), &named) == 0 && sameFile(named, found);
+}
 
 ReplacedFile replacedFile(const QString& path)
 {
@@ -345,30 +445,45 @@ ReplacedFile replacedFile(const QString& path)
     return { QFile::encodeName(QFileInfo(path).symLinkTarget()) };
 }
 
-Replacement replaceFile(const QByteArray& target, const QByteArray& bytes, bool inPlace)
+Replacement replaceFile(const HeldFile& old, const QByteArray& bytes)
 {
-    struct stat oldStatus { };
-    const bool existed = ::stat(target.constData(), &oldStatus) == 0;
-    if (existed && !S_ISREG(oldStatus.st_mode))
-        return failed(QStringLiteral("it is %1").arg(fileTypeName(oldStatus.st_mode)));
-    const struct stat* old = existed ? &oldStatus : nullptr;
-
-    removeAbandoned(target);
-    std::optional<Replacement> done = replaceThrough(NewFile::Unnamed, target, bytes, old);
+    if (old.status() && !S_ISREG(old.status()->st_mode))
+        return failed(QStringLiteral("it is %1").arg(fileTypeName(old.status()->st_mode)));
+    removeAbandoned(old.path());
+    std::optional<Replacement> done = replaceThrough(NewFile::Unnamed, old, bytes);
     if (!done)
-        done = replaceThrough(NewFile::Named, target, bytes, old);
-    if (done->status == SaveStatus::FolderTakesNoNewFiles && inPlace)
-        return writeInPlace(target, bytes);
+        done = replaceThrough(NewFile::Named, old, bytes);
     return *done;
 }
 
-bool folderRefusesNewFiles(const QByteArray& target)
+Replacement HeldFile::writeInPlace(const QByteArray& bytes)
 {
+    if (file.fd < 0 || !openedToWrite)
+        return failed(systemError(writeFailure));
+    Replacement result;
+    if (::lseek(file.fd, 0, SEEK_SET) != 0 || !writeAll(file.fd, bytes)
+        || ::ftruncate(file.fd, bytes.size()) != 0 || ::fsync(file.fd) != 0
+        || ::fstat(file.fd, &result.written) != 0 || !file.close())
+        return failed(systemError());
+    result.status = SaveStatus::Saved;
+    return result;
+}
+
+SaveStatus foreseenReplacement(const QByteArray& target)
+{
+    struct stat file { };
+    const bool exists = ::stat(target.constData(), &file) == 0 && S_ISREG(file.st_mode);
     const QByteArray folder = parentFolder(target);
-    if (::access(folder.constData(), W_OK | X_OK) == 0)
-        return false;
-    struct stat status { };
-    return onlyInPlace(errno, target, ::stat(target.constData(), &status) == 0 && S_ISREG(status.st_mode));
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return onlyInPlace(errno, target, exists) ? SaveStatus::FolderTakesNoNewFiles : SaveStatus::Saved;
+    struct stat folderStatus { };
+    const uid_t user = ::geteuid();
+    // Root, like the owner of the file or of the folder, may replace it.
+    const bool ownersOnly = exists && ::stat(folder.constData(), &folderStatus) == 0
+        && (folderStatus.st_mode & S_ISVTX) != 0 && user != 0 && user != file.st_uid
+        && user != folderStatus.st_uid;
+    return ownersOnly && ::access(target.constData(), W_OK) == 0 ? SaveStatus::OnlyOwnerMayReplace
+                                                                 : SaveStatus::Saved;
 }
 
 } // namespace arcanum

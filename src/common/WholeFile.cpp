@@ -76,16 +76,6 @@ ReadResult readAll(int fd, qint64 expected, qint64 maxSize, QByteArray& bytes)
     return ReadResult::Done;
 }
 
-// True when the file at stamp's path still is the one the stamp describes,
-// or is gone.
-bool unchangedOnDisk(const FileStamp& stamp)
-{
-    struct stat status { };
-    if (::stat(QFile::encodeName(stamp.path).constData(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR;
-    return sameFile(stampOf(stamp.path, status), stamp);
-}
-
 // A name that does not survive the trip to the file system's bytes and back
 // would write another file than the one shown; names read from disk hold the
 // replacement character where their bytes were not valid.
@@ -100,45 +90,67 @@ QString folderOf(const QString& path)
 }
 
 // True when stamp describes the file at path and another program changed it
-// since; a stamp of another file, or of none, holds nothing back.
-bool changedSinceStamped(const QString& path, const FileStamp& stamp)
+// since; a stamp of another file, or of none, holds nothing back. now is the
+// file at path, or null where there is none after a look that failed with
+// lookError: a file that vanished is simply written.
+bool changedSinceStamped(const QString& path, const FileStamp& stamp, const struct stat* now, int lookError)
 {
-    return !stamp.path.isEmpty() && samePath(stamp.path, path) && !unchangedOnDisk(stamp);
+    if (stamp.path.isEmpty() || !samePath(stamp.path, path))
+        return false;
+    if (!now)
+        return lookError != ENOENT && lookError != ENOTDIR;
+    return !sameFile(stampOf(stamp.path, *now), stamp);
+}
+
+// The line of a save that stopped at status, naming path.
+QString stopped(SaveStatus status, const QString& path, const QString& reason)
+{
+    switch (status) {
+    case SaveStatus::ChangedOnDisk:
+        return QStringLiteral("Cannot save %1: it changed on disk since it was opened").arg(path);
+    case SaveStatus::FolderTakesNoNewFiles:
+        return QStringLiteral("Cannot save %1: the folder %2 does not take new files")
+            .arg(path, folderOf(path));
+    case SaveStatus::OnlyOwnerMayReplace:
+        return QStringLiteral("Cannot save %1: only its owner may replace it in the folder %2")
+            .arg(path, folderOf(path));
+    default:
+        return QStringLiteral("Cannot save %1: %2").arg(path, reason);
+    }
 }
 
 SaveStatus save(
     const QString& path, const QByteArray& bytes, FileStamp* stamp, SaveConsent consent, Diagnostic* problem)
 {
-    const auto report = [&](SaveStatus status, const QString& line) {
-        fail(problem, path, line);
+    const auto report = [&](SaveStatus status, const QString& reason = QString()) {
+        fail(problem, path, stopped(status, path, reason));
         return status;
     };
     if (!writableName(path))
         return report(SaveStatus::Failed,
-            QStringLiteral("Cannot save %1: the name holds characters that cannot be written in a file name")
-                .arg(path));
-    const bool ownFile = stamp && (stamp->path.isEmpty() || samePath(stamp->path, path));
-    if (ownFile && !consent.overwriteChanged && changedSinceStamped(path, *stamp))
-        return report(SaveStatus::ChangedOnDisk,
-            QStringLiteral("Cannot save %1: it changed on disk since it was opened").arg(path));
-
+            QStringLiteral("the name holds characters that cannot be written in a file name"));
     const ReplacedFile target = replacedFile(path);
     if (target.error != 0)
-        return report(
-            SaveStatus::Failed, QStringLiteral("Cannot save %1: %2").arg(path, systemError(target.error)));
-    const Replacement done = replaceFile(target.file, bytes, stamp && consent.writeInPlace);
-    switch (done.status) {
-    case SaveStatus::Saved:
-        if (ownFile)
-            *stamp = stampOf(path, done.written);
-        return SaveStatus::Saved;
-    case SaveStatus::FolderTakesNoNewFiles:
-        return report(done.status,
-            QStringLiteral("Cannot save %1: the folder %2 does not take new files")
-                .arg(path, folderOf(path)));
-    default:
-        return report(SaveStatus::Failed, QStringLiteral("Cannot save %1: %2").arg(path, done.reason));
-    }
+        return report(SaveStatus::Failed, systemError(target.error));
+    // A save that checks the file first holds it from the check to the
+    // rename, so that two editors saving it at once cannot both pass the
+    // check; a one-off write checks nothing and waits for no one.
+    HeldFile old(target.file, stamp ? HeldFile::Locked : HeldFile::Unlocked);
+    if (!old.refusal().isEmpty())
+        return report(SaveStatus::Failed, old.refusal());
+    if (stamp && !consent.overwriteChanged
+        && changedSinceStamped(path, *stamp, old.status(), old.lookError()))
+        return report(SaveStatus::ChangedOnDisk);
+
+    Replacement done = replaceFile(old, bytes);
+    // Only the in-place questions come back from the replacement.
+    if (consented(done.status, consent))
+        done = old.writeInPlace(bytes);
+    if (done.status != SaveStatus::Saved)
+        return report(done.status, done.reason);
+    if (stamp && (stamp->path.isEmpty() || samePath(stamp->path, path)))
+        *stamp = stampOf(path, done.written);
+    return SaveStatus::Saved;
 }
 
 } // namespace
@@ -184,13 +196,13 @@ SaveStatus questionBeforeSaving(const QString& path, const FileStamp& stamp)
 {
     if (!writableName(path))
         return SaveStatus::Saved;
-    if (changedSinceStamped(path, stamp))
+    struct stat now { };
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &now) == 0;
+    if (changedSinceStamped(path, stamp, exists ? &now : nullptr, exists ? 0 : errno))
         return SaveStatus::ChangedOnDisk;
     // A path that names no file is refused by the save itself, with its reason.
     const ReplacedFile target = replacedFile(path);
-    if (target.error == 0 && folderRefusesNewFiles(target.file))
-        return SaveStatus::FolderTakesNoNewFiles;
-    return SaveStatus::Saved;
+    return target.error == 0 ? foreseenReplacement(target.file) : SaveStatus::Saved;
 }
 
 SaveStatus saveGameFile(

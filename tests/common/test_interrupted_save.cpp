@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include <fcntl.h>
@@ -31,10 +32,11 @@ const QByteArray OLD_BYTES(3 * 1024 * 1024, 'o');
 const QByteArray NEW_BYTES(3 * 1024 * 1024 + 4321, 'n');
 
 // A folder on the file system the tests are built on, or on a tmpfs mounted
-// for the test.
+// for the test, holding one game file.
 class SaveFolder {
 public:
-    explicit SaveFolder(bool onTmpfs)
+    explicit SaveFolder(bool onTmpfs, const QString& gameFileName = GAME_FILE)
+        : name(gameFileName)
     {
         if (onTmpfs)
             tmpfs = std::make_unique<testsupport::SmallFilesystem>(qint64(64) << 20);
@@ -42,15 +44,26 @@ public:
     bool isMounted() const { return !tmpfs || tmpfs->isMounted(); }
     QString why() const { return tmpfs ? tmpfs->why() : QString(); }
     QString path() const { return tmpfs ? tmpfs->path() : disk.path(); }
-    QString gameFile() const { return path() + QLatin1Char('/') + GAME_FILE; }
+    QString gameFile() const { return path() + QLatin1Char('/') + name; }
 
     // Everything in the folder but the game file.
     QStringList besideTheGameFile() const
     {
         QStringList names
             = QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        names.removeOne(GAME_FILE);
+        names.removeOne(name);
         return names;
+    }
+
+    // True for a name a killed save of the game file may leave beside it,
+    // which the next save of it removes: a dot, the game file's name (a long
+    // one cut, and followed by "~" and sixteen hexadecimal digits), and
+    // ".tomewick-" with six letters or digits.
+    bool isTheEditorsOwn(const QString& left) const
+    {
+        const QRegularExpression own("^\\." + QRegularExpression::escape(name.left(200)) + "("
+            + QRegularExpression::escape(name.mid(200)) + "|.*~[0-9a-f]{16})\\.tomewick-[A-Za-z0-9]{6}$");
+        return own.match(left).hasMatch();
     }
 
     bool takesUnnamedFiles() const
@@ -60,17 +73,10 @@ public:
     }
 
 private:
+    QString name;
     QTemporaryDir disk { QStringLiteral(TOMEWICK_DISK_DIR "/interrupted-XXXXXX") };
     std::unique_ptr<testsupport::SmallFilesystem> tmpfs;
 };
-
-// The name a killed save may leave beside the game file, which the next save
-// of it removes.
-bool isTheEditorsOwn(const QString& name)
-{
-    static const QRegularExpression own(QStringLiteral("^\\.game\\.art\\.tomewick-[A-Za-z0-9]{6}$"));
-    return own.match(name).hasMatch();
-}
 
 // Saves NEW_BYTES over the file the way an editor tab does, under plan.
 SaveStatus saveNewBytes(const QString& path, const callhooks::Plan& plan)
@@ -93,25 +99,25 @@ QStringList callsOfOneSave(const QString& path, const callhooks::Plan& plan)
     return callhooks::calls();
 }
 
-// A child process that saves under plan; killed and reaped, if it still
-// runs, when the test ends early.
-class SavingChild {
+// A child process that runs work and ends with the status it returns;
+// killed and reaped, if it still runs, when the test ends early.
+class Child {
 public:
-    SavingChild(const QString& path, const callhooks::Plan& plan)
+    explicit Child(const std::function<int()>& work)
         : pid(::fork())
     {
         if (pid == 0)
-            ::_exit(saveNewBytes(path, plan) == SaveStatus::Saved ? 0 : 1);
+            ::_exit(work());
     }
-    ~SavingChild()
+    ~Child()
     {
         if (pid > 0) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
     }
-    SavingChild(const SavingChild&) = delete;
-    SavingChild& operator=(const SavingChild&) = delete;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
 
     // How it ended, as waitpid tells it.
     int end()
@@ -124,6 +130,15 @@ public:
 
 private:
     pid_t pid;
+};
+
+// A child process that saves under plan.
+class SavingChild : public Child {
+public:
+    SavingChild(const QString& path, const callhooks::Plan& plan)
+        : Child([&] { return saveNewBytes(path, plan) == SaveStatus::Saved ? 0 : 1; })
+    {
+    }
 };
 
 struct Pipe {
@@ -139,6 +154,47 @@ struct Pipe {
     bool valid = false;
 };
 
+// A message file of 1.4 MB, long enough for a save to spend a while writing
+// and flushing it, with one edit of its own in the middle when edit is given.
+QByteArray messageFile(const QByteArray& edit = QByteArray())
+{
+    QByteArray text;
+    for (int number = 1; text.size() < 1400 * 1000; ++number)
+        text += "{" + QByteArray::number(number) + "}{A line of the game's messages.}\r\n";
+    if (!edit.isEmpty())
+        text.insert(text.indexOf("{5000}"), "{4999}{" + edit + "}\r\n");
+    return text;
+}
+
+// An editor in a process of its own: it reads the file, says so on ready,
+// waits for a byte on go, then saves edited over the file and ends with the
+// save's status.
+class Editor : public Child {
+public:
+    Editor(const QString& path, const QByteArray& edited, const Pipe& ready, const Pipe& go)
+        : Child([&] {
+            FileStamp stamp;
+            QByteArray bytes;
+            const bool read = readWholeFile(path, arcanum::MAX_TEXT_FILE_SIZE, bytes, nullptr, &stamp);
+            // Told even when the read failed, so that the test does not wait
+            // for ever.
+            char byte = 0;
+            const bool told = ::write(ready.fds[1], &byte, 1) == 1;
+            if (!read || !told || ::read(go.fds[0], &byte, 1) != 1)
+                return 100;
+            return int(saveGameFile(path, edited, stamp));
+        })
+    {
+    }
+
+    // The status its save ended with.
+    SaveStatus status()
+    {
+        const int ended = end();
+        return WIFEXITED(ended) ? SaveStatus(WEXITSTATUS(ended)) : SaveStatus::Failed;
+    }
+};
+
 } // namespace
 
 class TestInterruptedSave : public QObject {
@@ -150,6 +206,7 @@ private slots:
     void killedSaveLeavesOldOrNewFile();
     void liveSaveKeepsItsNewFile_data();
     void liveSaveKeepsItsNewFile();
+    void twoEditorsSavingAtOnceNeverBothSave();
 };
 
 void TestInterruptedSave::killedSaveLeavesOldOrNewFile_data()
@@ -159,13 +216,19 @@ void TestInterruptedSave::killedSaveLeavesOldOrNewFile_data()
     QTest::addColumn<bool>("noLinkingOpenFiles");
     QTest::addColumn<bool>("noProc");
     QTest::addColumn<bool>("unnamed");
-    QTest::newRow("disk, unnamed file") << false << false << false << false << true;
-    QTest::newRow("disk, unnamed file named through /proc") << false << false << true << false << true;
-    QTest::newRow("disk, named file: no unnamed files") << false << true << false << false << false;
+    QTest::addColumn<QString>("name");
+    QTest::newRow("disk, unnamed file") << false << false << false << false << true << GAME_FILE;
+    QTest::newRow("disk, unnamed file named through /proc")
+        << false << false << true << false << true << GAME_FILE;
+    QTest::newRow("disk, named file: no unnamed files")
+        << false << true << false << false << false << GAME_FILE;
     QTest::newRow("disk, named file: no way to name an unnamed file")
-        << false << false << true << true << false;
-    QTest::newRow("tmpfs, unnamed file") << true << false << false << false << true;
-    QTest::newRow("tmpfs, named file: no unnamed files") << true << true << false << false << false;
+        << false << false << true << true << false << GAME_FILE;
+    QTest::newRow("disk, named file of a name too long to repeat whole")
+        << false << true << false << false << false << QString(250, QLatin1Char('g')) + ".art";
+    QTest::newRow("tmpfs, unnamed file") << true << false << false << false << true << GAME_FILE;
+    QTest::newRow("tmpfs, named file: no unnamed files")
+        << true << true << false << false << false << GAME_FILE;
 }
 
 // The save is killed before each call it makes into the C library in turn
@@ -179,7 +242,8 @@ void TestInterruptedSave::killedSaveLeavesOldOrNewFile()
     QFETCH(bool, noLinkingOpenFiles);
     QFETCH(bool, noProc);
     QFETCH(bool, unnamed);
-    const SaveFolder folder(onTmpfs);
+    QFETCH(QString, name);
+    const SaveFolder folder(onTmpfs, name);
     TOMEWICK_REQUIRE_MOUNT(folder);
     if (unnamed && !folder.takesUnnamedFiles())
         QSKIP(qPrintable(folder.path() + " is on a file system without unnamed files"));
@@ -210,8 +274,8 @@ void TestInterruptedSave::killedSaveLeavesOldOrNewFile()
         const QByteArray now = testsupport::readFile(path);
         QVERIFY2(now == OLD_BYTES || now == NEW_BYTES, qPrintable(where));
         const QStringList left = folder.besideTheGameFile();
-        for (const QString& name : left)
-            QVERIFY2(isTheEditorsOwn(name), qPrintable(where + ": left " + name));
+        for (const QString& leftName : left)
+            QVERIFY2(folder.isTheEditorsOwn(leftName), qPrintable(where + ": left " + leftName));
         if (!left.isEmpty())
             leftBy << calls[k - 1];
 
@@ -268,6 +332,50 @@ void TestInterruptedSave::liveSaveKeepsItsNewFile()
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     QVERIFY(testsupport::readFile(path) == NEW_BYTES);
     QVERIFY(folder.besideTheGameFile().isEmpty());
+}
+
+// Two editors read one file, each makes its own edit, and both save at the
+// same moment, round after round. One save must find the other's file and
+// stop at its question; the file holds the whole of the one edit saved.
+void TestInterruptedSave::twoEditorsSavingAtOnceNeverBothSave()
+{
+    const SaveFolder folder(false, QStringLiteral("game.mes"));
+    const QString path = folder.gameFile();
+    const QByteArray edits[2] = { messageFile("the first editor's"), messageFile("the second editor's") };
+    const int rounds = 50;
+    int bothSaved = 0;
+    QStringList otherwise;
+    for (int round = 0; round < rounds; ++round) {
+        QVERIFY(saveWholeFile(path, messageFile()));
+        const Pipe ready, go;
+        QVERIFY(ready.valid && go.valid);
+        Editor first(path, edits[0], ready, go);
+        Editor second(path, edits[1], ready, go);
+        char byte = 0;
+        QVERIFY(::read(ready.fds[0], &byte, 1) == 1 && ::read(ready.fds[0], &byte, 1) == 1);
+        QCOMPARE(::write(go.fds[1], "go", 2), 2);
+        const SaveStatus ended[2] = { first.status(), second.status() };
+        const QByteArray now = testsupport::readFile(path);
+        if (ended[0] == SaveStatus::Saved && ended[1] == SaveStatus::Saved) {
+            ++bothSaved;
+            continue;
+        }
+        const int saved = ended[0] == SaveStatus::Saved ? 0 : 1;
+        if (ended[saved] != SaveStatus::Saved || ended[1 - saved] != SaveStatus::ChangedOnDisk
+            || now != edits[saved] || !folder.besideTheGameFile().isEmpty())
+            otherwise << QStringLiteral("round %1: statuses %2 and %3, the file %4")
+                             .arg(round)
+                             .arg(int(ended[0]))
+                             .arg(int(ended[1]))
+                             .arg(now == edits[0]      ? "first"
+                                     : now == edits[1] ? "second"
+                                                       : "neither");
+    }
+    QVERIFY2(bothSaved == 0 && otherwise.isEmpty(),
+        qPrintable(QStringLiteral("both saved in %1 of %2 rounds; %3")
+                       .arg(bothSaved)
+                       .arg(rounds)
+                       .arg(otherwise.join("; "))));
 }
 
 QTEST_GUILESS_MAIN(TestInterruptedSave)

@@ -1,4 +1,5 @@
 #include "Mounts.h"
+#include "OtherUser.h"
 #include "TestFiles.h"
 #include "Warnings.h"
 #include "WholeFile.h"
@@ -9,9 +10,11 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 
 #include <fcntl.h>
 
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,10 +30,27 @@ using arcanum::saveWholeFile;
 Q_DECLARE_METATYPE(SaveStatus)
 
 // What is found beside a game file under a name like a killed save's.
-enum Beside { File, Folder, Link };
+enum Beside { File, Folder, Link, HardLink };
 Q_DECLARE_METATYPE(Beside)
 
 namespace {
+
+QString named(SaveStatus status)
+{
+    switch (status) {
+    case SaveStatus::Saved:
+        return "Saved";
+    case SaveStatus::ChangedOnDisk:
+        return "ChangedOnDisk";
+    case SaveStatus::FolderTakesNoNewFiles:
+        return "FolderTakesNoNewFiles";
+    case SaveStatus::OnlyOwnerMayReplace:
+        return "OnlyOwnerMayReplace";
+    case SaveStatus::Failed:
+        return "Failed";
+    }
+    return "?";
+}
 
 struct stat statusOf(const QString& path)
 {
@@ -77,6 +97,9 @@ private slots:
     void changeOnDiskHoldsTheSaveBack();
     void ownSavesAndVanishedFilesNeedNoQuestion();
     void readOnlyFolderWritesInPlaceOnlyWithConsent();
+    void anotherUsersFileInAStickyFolderIsWrittenInPlaceOnlyWithConsent();
+    void lockKeptByAnotherProgramFailsTheSave_data();
+    void lockKeptByAnotherProgramFailsTheSave();
 
 private:
     QTemporaryDir dir;
@@ -181,17 +204,23 @@ void TestWholeFile::failedSaveKeepsTheOldFile()
 void TestWholeFile::fullDiskKeepsTheOldFile_data()
 {
     QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("name");
     // Smaller than any write buffer, so that only the last flush meets the full disk.
-    QTest::newRow("only the flush fails") << 1000;
-    QTest::newRow("a write fails part-way") << 256 * 1024;
+    QTest::newRow("only the flush fails") << 1000 << "game.mes";
+    QTest::newRow("a write fails part-way") << 256 * 1024 << "game.mes";
+    // A 255-byte name that is one of its own temporary names as they were
+    // once made: a dot, its first 238 bytes, ".tomewick-" and six letters.
+    QTest::newRow("a name that looks like its own temporary name")
+        << 256 * 1024 << QString(240, QLatin1Char('.')) + "tomewick-abc123";
 }
 
 void TestWholeFile::fullDiskKeepsTheOldFile()
 {
     QFETCH(int, size);
+    QFETCH(QString, name);
     testsupport::SmallFilesystem disk;
     TOMEWICK_REQUIRE_MOUNT(disk);
-    const QString path = disk.filePath("game.mes");
+    const QString path = disk.filePath(name);
     QVERIFY(testsupport::writeFile(path, "the old bytes"));
     QVERIFY(disk.fill());
     Diagnostic problem;
@@ -200,7 +229,11 @@ void TestWholeFile::fullDiskKeepsTheOldFile()
     QCOMPARE(problem.path, path);
     QCOMPARE(problem.line, "Cannot save " + path + ": No space left on device");
     QCOMPARE(testsupport::readFile(path), QByteArray("the old bytes"));
-    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({ "filler", "game.mes" }));
+    QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QStringList expected { "filler", name };
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 void TestWholeFile::sizeLimitIsReportedWithItsReason()
@@ -351,35 +384,50 @@ void TestWholeFile::linkLoopIsRefused()
 
 void TestWholeFile::saveRemovesOnlyWhatKilledSavesOfItsFileLeft_data()
 {
+    QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("removed");
     QTest::addColumn<Beside>("kind");
     QTest::addColumn<QString>("name");
-    QTest::newRow("a killed save's file of this file") << true << File << ".game.mes.tomewick-Ab12Cd";
-    QTest::newRow("a killed save's file of another file") << false << File << ".other.mes.tomewick-Ab12Cd";
-    QTest::newRow("six letters after the file's own name") << false << File << "game.mes.Ab12Cd";
-    QTest::newRow("one letter short") << false << File << ".game.mes.tomewick-Ab12C";
-    QTest::newRow("not a letter or digit") << false << File << ".game.mes.tomewick-Ab12C~";
-    QTest::newRow("a folder of that name") << false << Folder << ".game.mes.tomewick-Ab12Cd";
-    QTest::newRow("a symbolic link of that name") << false << Link << ".game.mes.tomewick-Ab12Cd";
+    const QString game = "game.mes";
+    QTest::newRow("a killed save's file of this file") << game << true << File << ".game.mes.tomewick-Ab12Cd";
+    QTest::newRow("a killed save's file of another file")
+        << game << false << File << ".other.mes.tomewick-Ab12Cd";
+    QTest::newRow("six letters after the file's own name") << game << false << File << "game.mes.Ab12Cd";
+    QTest::newRow("one letter short") << game << false << File << ".game.mes.tomewick-Ab12C";
+    QTest::newRow("not a letter or digit") << game << false << File << ".game.mes.tomewick-Ab12C~";
+    QTest::newRow("a folder of that name") << game << false << Folder << ".game.mes.tomewick-Ab12Cd";
+    QTest::newRow("a symbolic link of that name") << game << false << Link << ".game.mes.tomewick-Ab12Cd";
+    QTest::newRow("a second name of the file itself")
+        << game << false << HardLink << ".game.mes.tomewick-Ab12Cd";
+    // Two names too long to be repeated whole in a temporary name, alike in
+    // their first 238 bytes: neither save takes the other's file for its own.
+    const QString longName = QString(240, QLatin1Char('a')) + "-first.mes";
+    QTest::newRow("a file of a long name alike in its first 238 bytes")
+        << longName << false << File << "." + longName.left(238) + ".tomewick-Ab12Cd";
 }
 
 void TestWholeFile::saveRemovesOnlyWhatKilledSavesOfItsFileLeft()
 {
+    QFETCH(QString, target);
     QFETCH(bool, removed);
     QFETCH(Beside, kind);
     QFETCH(QString, name);
     const QTemporaryDir folder(dir.filePath("beside-XXXXXX"));
     const QString path = folder.filePath(name);
     const QString linked = folder.filePath("linked");
+    const QString saved = folder.filePath(target);
     QVERIFY(testsupport::writeFile(linked, "someone's"));
+    QVERIFY(testsupport::writeFile(saved, "old"));
     if (kind == Folder)
         QVERIFY(QDir(folder.path()).mkdir(name));
     else if (kind == Link)
         QVERIFY(QFile::link(linked, path));
+    else if (kind == HardLink)
+        QVERIFY(::link(QFile::encodeName(saved).constData(), QFile::encodeName(path).constData()) == 0);
     else
         QVERIFY(testsupport::writeFile(path, "left"));
 
-    QVERIFY(saveWholeFile(folder.filePath("game.mes"), "saved"));
+    QVERIFY(saveWholeFile(saved, "saved"));
     QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !removed);
     QCOMPARE(testsupport::readFile(linked), QByteArray("someone's"));
 }
@@ -480,6 +528,84 @@ void TestWholeFile::readOnlyFolderWritesInPlaceOnlyWithConsent()
     // The stamp knows the bytes written in place: the next save asks nothing.
     QCOMPARE(saveGameFile(folder.filePath(), "newer", stamp, inPlace), SaveStatus::Saved);
     QCOMPARE(testsupport::readFile(folder.filePath()), QByteArray("newer"));
+}
+
+// As a user who may write the file but not replace it, which a folder with
+// the sticky bit lets only the file's owner do: written in place on consent,
+// as for a folder that takes no new file, and the owner stays.
+void TestWholeFile::anotherUsersFileInAStickyFolderIsWrittenInPlaceOnlyWithConsent()
+{
+    const testsupport::SharedFolder folder("shared.mes", "the old bytes");
+    if (!folder.isReady())
+        QSKIP(qPrintable(folder.why()));
+    const QString path = folder.filePath();
+    const QStringList told = testsupport::linesAsAnotherUser([&path] {
+        FileStamp stamp;
+        QByteArray bytes;
+        if (!readWholeFile(path, 100, bytes, nullptr, &stamp))
+            return QStringList { "not read" };
+        Diagnostic problem;
+        QStringList lines { named(questionBeforeSaving(path, stamp)),
+            named(saveGameFile(path, "new", stamp, {}, &problem)), problem.line,
+            QString::fromLatin1(testsupport::readFile(path)) };
+        SaveConsent inPlace;
+        inPlace.writeInPlace = true;
+        lines << named(saveGameFile(path, "new", stamp, inPlace, &problem));
+        // The stamp knows the bytes written in place: the next save asks nothing.
+        lines << named(saveGameFile(path, "newer", stamp, inPlace));
+        return lines;
+    });
+    QCOMPARE(told,
+        QStringList({ "OnlyOwnerMayReplace", "OnlyOwnerMayReplace",
+            "Cannot save " + path + ": only its owner may replace it in the folder " + folder.folder(),
+            "the old bytes", "Saved", "Saved" }));
+    QCOMPARE(testsupport::readFile(path), QByteArray("newer"));
+    const struct stat after = statusOf(path);
+    QCOMPARE(uint(after.st_uid), 0u);
+    QCOMPARE(uint(after.st_mode & 07777), 0666u);
+    QCOMPARE(QDir(folder.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { "shared.mes" });
+}
+
+void TestWholeFile::lockKeptByAnotherProgramFailsTheSave_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("a new file in its place") << false;
+    QTest::newRow("written in place, with consent") << true;
+}
+
+// A save waits for another editor's save of the same file, but not for ever
+// on a lock some other program keeps: it fails, saying why, and writes
+// nothing, in place or otherwise.
+void TestWholeFile::lockKeptByAnotherProgramFailsTheSave()
+{
+    QFETCH(bool, inPlace);
+    std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
+    QString path = dir.filePath("locked.scr");
+    if (inPlace) {
+        readOnly = std::make_unique<testsupport::ReadOnlyFolder>("locked.scr", "the old bytes");
+        TOMEWICK_REQUIRE_MOUNT(*readOnly);
+        path = readOnly->filePath();
+    } else {
+        QVERIFY(testsupport::writeFile(path, "the old bytes"));
+    }
+    FileStamp stamp;
+    QByteArray bytes;
+    QVERIFY(readWholeFile(path, 100, bytes, nullptr, &stamp));
+    SaveConsent consent;
+    consent.writeInPlace = inPlace;
+    {
+        QFile other(path);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QVERIFY(::flock(other.handle(), LOCK_EX) == 0);
+        Diagnostic problem;
+        QCOMPARE(saveGameFile(path, "new", stamp, consent, &problem), SaveStatus::Failed);
+        QCOMPARE(problem.line,
+            "Cannot save " + path + ": another program has kept it locked for more than 5 seconds");
+        QCOMPARE(testsupport::readFile(path), QByteArray("the old bytes"));
+    }
+    QCOMPARE(saveGameFile(path, "new", stamp, consent), SaveStatus::Saved);
+    QCOMPARE(testsupport::readFile(path), QByteArray("new"));
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)

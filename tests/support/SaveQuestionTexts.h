@@ -19,6 +19,14 @@ inline QString inPlaceQuestion(const QString& folder, const QString& name)
                          "incomplete. Overwrite it in place?");
 }
 
+inline QString ownerOnlyQuestion(const QString& folder, const QString& name)
+{
+    return QStringLiteral("In the folder ") + folder + QStringLiteral(" only the owner of ") + name
+        + QStringLiteral(
+            " may replace it, so it can only be overwritten in place, and an interrupted write can "
+            "leave it incomplete. Overwrite it in place?");
+}
+
 // Save As onto a file that exists, when the file calls for no question of
 // its own.
 inline QString replaceQuestion(const QString& path)

@@ -191,7 +191,7 @@ bool DialogEditPalette::saveToFile(const QString& path, QString* error)
     arcanum::Diagnostic problem;
     const arcanum::SaveStatus status = paletteFile.save(path, palette, {}, &problem);
     // With no one to ask, a save held back is a failure like any other.
-    if (status == arcanum::SaveStatus::ChangedOnDisk || status == arcanum::SaveStatus::FolderTakesNoNewFiles)
+    if (arcanum::isQuestion(status))
         report(problem.line.toStdString());
     return passOn(status == arcanum::SaveStatus::Saved, problem, error);
 }

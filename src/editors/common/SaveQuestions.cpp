@@ -15,39 +15,40 @@ QString tr(const char* text)
     return QCoreApplication::translate("SaveQuestions", text);
 }
 
-bool mayOverwriteChanged(const QString& path)
-{
-    return yesNoDlg(tr("File changed on disk"),
-        tr("%1 changed on disk since it was opened. Overwrite it?").arg(QDir::toNativeSeparators(path)));
-}
-
-bool mayWriteInPlace(const QString& path)
+// The question each status that is one puts to the user; which statuses
+// those are, and what a Yes to each allows, is said beside the statuses.
+SaveQuestion questionOf(arcanum::SaveStatus status, const QString& path)
 {
     const QFileInfo file(path);
-    return yesNoDlg(tr("Overwrite in place?"),
-        tr("The folder %1 does not take new files, so %2 can only be overwritten in place, and an "
-           "interrupted write can leave it incomplete. Overwrite it in place?")
-            .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName()));
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    switch (status) {
+    case arcanum::SaveStatus::ChangedOnDisk:
+        return { tr("File changed on disk"),
+            tr("%1 changed on disk since it was opened. Overwrite it?").arg(QDir::toNativeSeparators(path)) };
+    case arcanum::SaveStatus::FolderTakesNoNewFiles:
+        return { tr("Overwrite in place?"),
+            tr("The folder %1 does not take new files, so %2 can only be overwritten in place, and an "
+               "interrupted write can leave it incomplete. Overwrite it in place?")
+                .arg(folder, file.fileName()) };
+    case arcanum::SaveStatus::OnlyOwnerMayReplace:
+        return { tr("Overwrite in place?"),
+            tr("In the folder %1 only the owner of %2 may replace it, so it can only be overwritten in "
+               "place, and an interrupted write can leave it incomplete. Overwrite it in place?")
+                .arg(folder, file.fileName()) };
+    default:
+        return {};
+    }
 }
 
 // Asks the question a save stopped at, or would stop at; the consent given
 // is added to consent. False when the user said No.
 bool consentTo(arcanum::SaveStatus question, const QString& path, arcanum::SaveConsent& consent)
 {
-    switch (question) {
-    case arcanum::SaveStatus::ChangedOnDisk:
-        return consent.overwriteChanged = mayOverwriteChanged(path);
-    case arcanum::SaveStatus::FolderTakesNoNewFiles:
-        return consent.writeInPlace = mayWriteInPlace(path);
-    default:
+    bool arcanum::SaveConsent::*const given = arcanum::consentAskedBy(question);
+    if (!given)
         return true;
-    }
-}
-
-bool asked(arcanum::SaveStatus status, const arcanum::SaveConsent& consent)
-{
-    return (status == arcanum::SaveStatus::ChangedOnDisk && consent.overwriteChanged)
-        || (status == arcanum::SaveStatus::FolderTakesNoNewFiles && consent.writeInPlace);
+    const SaveQuestion asking = questionOf(question, path);
+    return consent.*given = yesNoDlg(asking.title, asking.text);
 }
 
 // Asked as Qt's own chooser asks it, which is told not to.
@@ -77,9 +78,10 @@ bool saveAsking(QWidget* parent, const QString& path, const arcanum::FileStamp& 
         const arcanum::SaveStatus status = save(consent, &problem);
         if (status == arcanum::SaveStatus::Saved)
             return true;
-        if (status == arcanum::SaveStatus::Failed || asked(status, consent))
+        if (!arcanum::isQuestion(status) || arcanum::consented(status, consent))
             break;
-        // The file on disk changed between the question and the save.
+        // The file on disk changed between the question and the save, or
+        // calls for a question that the look before could not foresee.
         if (!consentTo(status, path, consent))
             return false;
     }

@@ -314,7 +314,7 @@ bool Artfile::save(const QString& path, Diagnostic* diagnostic)
     Diagnostic said;
     const SaveStatus status = save(path, SaveConsent(), &said);
     // With no one to ask, a save held back is a failure like any other.
-    if (status == SaveStatus::ChangedOnDisk || status == SaveStatus::FolderTakesNoNewFiles)
+    if (isQuestion(status))
         print(said, std::cout);
     if (diagnostic)
         *diagnostic = said;

@@ -460,7 +460,7 @@ SaveStatus DialogueFileNew::save(QFile* target, SaveConsent consent, Diagnostic*
     // The whole text, and its bytes, are built in memory.
     const SaveStatus status
         = guarded(said, QString(), SaveStatus::Failed, [&] { return writeFile(consent, said); });
-    // The two questions are the user's to answer, not faults.
+    // The questions are the user's to answer, not faults.
     if (status == SaveStatus::Failed)
         warn(said);
     if (diagnostic)

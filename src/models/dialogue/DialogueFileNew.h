@@ -226,8 +226,8 @@ public:
     // encoding cannot hold, the character and the line it is on.
     bool save(QFile* file, Diagnostic* diagnostic = nullptr);
     // The same, held back without the user's consent when file is the file
-    // this model read or last wrote and it changed on disk since, or when
-    // its folder takes no new file so that it can only be written in place.
+    // this model read or last wrote and it changed on disk since, or when it
+    // can only be written in place.
     SaveStatus save(QFile* file, SaveConsent consent, Diagnostic* diagnostic);
     // What is known of the file read or last written, for the question a
     // save of it would ask.

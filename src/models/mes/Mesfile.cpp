@@ -313,7 +313,7 @@ SaveStatus Mesfile::save(const QString& path, QTextCodec* codec, SaveConsent con
     // The whole text, and its bytes, are built in memory.
     const SaveStatus status = guarded(said, QStringLiteral("In Mesfile::save(): "), SaveStatus::Failed,
         [&] { return writeFile(path, codec, consent, said); });
-    // The two questions are the user's to answer, not failures.
+    // The questions are the user's to answer, not failures.
     if (status == SaveStatus::Failed)
         warn(said);
     if (diagnostic)

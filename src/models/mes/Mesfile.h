@@ -59,7 +59,7 @@ public:
     virtual bool save(const QString& path, QTextCodec* codec, Diagnostic* diagnostic = nullptr);
     // The same save, held back without consent when path is the model's own
     // file and another program changed it since it was read or last saved
-    // here, or when its folder takes no new file. Saving to another path
+    // here, or when it can only be written in place. Saving to another path
     // leaves the model's path, and what it knows of its own file, as they
     // are.
     SaveStatus save(const QString& path, QTextCodec* codec, SaveConsent consent, Diagnostic* diagnostic);

@@ -106,7 +106,7 @@ int Proto::save(const std::string& path, Diagnostic* diagnostic)
     Diagnostic said;
     const SaveStatus status = save(path, SaveConsent(), &said);
     // With no one to ask, a save held back is a failure like any other.
-    if (status == SaveStatus::ChangedOnDisk || status == SaveStatus::FolderTakesNoNewFiles)
+    if (isQuestion(status))
         print(said, *diagnostics);
     if (diagnostic)
         *diagnostic = said;

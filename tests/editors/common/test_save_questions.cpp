@@ -53,6 +53,14 @@ void TestSaveQuestions::asksOnceAndTriesAgainWithTheConsent_data()
         << SaveStatus::FolderTakesNoNewFiles << QMessageBox::Yes << inPlace << true << 2;
     QTest::newRow("no new files, No")
         << SaveStatus::FolderTakesNoNewFiles << QMessageBox::No << inPlace << false << 1;
+    const QString ownerOnly
+        = "In the folder /game/data/scr only the owner of 00001.scr may replace it, so it "
+          "can only be overwritten in place, and an interrupted write can leave it "
+          "incomplete. Overwrite it in place?";
+    QTest::newRow("only the owner may replace it, Yes")
+        << SaveStatus::OnlyOwnerMayReplace << QMessageBox::Yes << ownerOnly << true << 2;
+    QTest::newRow("only the owner may replace it, No")
+        << SaveStatus::OnlyOwnerMayReplace << QMessageBox::No << ownerOnly << false << 1;
 }
 
 // A file that changes between the look before the save and the save itself:
@@ -73,11 +81,9 @@ void TestSaveQuestions::asksOnceAndTriesAgainWithTheConsent()
                 [&](SaveConsent consent, arcanum::Diagnostic*) {
                     consents << consent;
                     // Once agreed, the same question never comes back.
-                    if (first == SaveStatus::ChangedOnDisk && !consent.overwriteChanged)
-                        return first;
-                    if (first == SaveStatus::FolderTakesNoNewFiles && !consent.writeInPlace)
-                        return first;
-                    return SaveStatus::Saved;
+                    const bool agreed = first == SaveStatus::ChangedOnDisk ? consent.overwriteChanged
+                                                                           : consent.writeInPlace;
+                    return agreed ? SaveStatus::Saved : first;
                 });
         },
         answer);
@@ -85,8 +91,10 @@ void TestSaveQuestions::asksOnceAndTriesAgainWithTheConsent()
     QCOMPARE(result, saved);
     QCOMPARE(consents.size(), calls);
     QVERIFY(!consents.first().overwriteChanged && !consents.first().writeInPlace);
-    if (calls == 2)
+    if (calls == 2) {
         QCOMPARE(consents.last().overwriteChanged, first == SaveStatus::ChangedOnDisk);
+        QCOMPARE(consents.last().writeInPlace, first != SaveStatus::ChangedOnDisk);
+    }
 }
 
 void TestSaveQuestions::nothingToAskNothingAsked()

@@ -1,6 +1,7 @@
 #include "MesWidgetFixture.h"
 #include "ModalAnswer.h"
 #include "Mounts.h"
+#include "OtherUser.h"
 #include "RealData.h"
 #include "SaveQuestionTexts.h"
 #include "WidgetLookup.h"
@@ -15,6 +16,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCodec>
+
+#include <memory>
+#include <optional>
 
 using namespace mesfixtures;
 
@@ -43,8 +47,8 @@ private slots:
     void saveRefusedBeforeAnyQuestion();
     void changeOnDiskAsksBeforeOverwriting_data();
     void changeOnDiskAsksBeforeOverwriting();
-    void readOnlyFolderAsksToWriteInPlace_data();
-    void readOnlyFolderAsksToWriteInPlace();
+    void fileWritableOnlyInPlaceAsksFirst_data();
+    void fileWritableOnlyInPlaceAsksFirst();
     void saveAsStartsAtTheOpenFileAndAddsItsKind_data();
     void saveAsStartsAtTheOpenFileAndAddsItsKind();
     void afterSaveAsTheTabHoldsTheCopy_data();
@@ -483,27 +487,56 @@ void TestMesWidgetFiles::changeOnDiskAsksBeforeOverwriting()
     }
 }
 
-void TestMesWidgetFiles::readOnlyFolderAsksToWriteInPlace_data()
+void TestMesWidgetFiles::fileWritableOnlyInPlaceAsksFirst_data()
 {
+    QTest::addColumn<bool>("sharedFolder");
     QTest::addColumn<QMessageBox::StandardButton>("answer");
-    QTest::newRow("Yes writes in place") << QMessageBox::Yes;
-    QTest::newRow("No keeps file and edits") << QMessageBox::No;
+    for (const bool shared : { false, true }) {
+        const char* where
+            = shared ? "another user's file in a folder with the sticky bit" : "read-only folder";
+        QTest::addRow("%s, Yes writes in place", where) << shared << QMessageBox::Yes;
+        QTest::addRow("%s, No keeps file and edits", where) << shared << QMessageBox::No;
+    }
 }
 
-void TestMesWidgetFiles::readOnlyFolderAsksToWriteInPlace()
+// Where the file can be written but not replaced by a new file, the one
+// question of the save is whether to write it in place, saying why.
+void TestMesWidgetFiles::fileWritableOnlyInPlaceAsksFirst()
 {
+    QFETCH(bool, sharedFolder);
     QFETCH(QMessageBox::StandardButton, answer);
     const QByteArray bytes("{10}{Hello}\r\n");
-    testsupport::ReadOnlyFolder folder("a.mes", bytes);
-    TOMEWICK_REQUIRE_MOUNT(folder);
-    widget->loadMes(folder.filePath());
+    std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
+    std::unique_ptr<testsupport::SharedFolder> shared;
+    QString path;
+    QString question;
+    if (sharedFolder) {
+        shared = std::make_unique<testsupport::SharedFolder>("a.mes", bytes);
+        if (!shared->isReady())
+            QSKIP(qPrintable(shared->why()));
+        path = shared->filePath();
+        question = testsupport::ownerOnlyQuestion(shared->folder(), "a.mes");
+    } else {
+        readOnly = std::make_unique<testsupport::ReadOnlyFolder>("a.mes", bytes);
+        TOMEWICK_REQUIRE_MOUNT(*readOnly);
+        path = readOnly->filePath();
+        question = testsupport::inPlaceQuestion(readOnly->folder(), "a.mes");
+    }
+    widget->loadMes(path);
     editFirstItem();
 
-    QCOMPARE(
-        testsupport::messageBoxesDuring([this] { QTest::mouseClick(saveButton, Qt::LeftButton); }, answer),
-        QStringList { testsupport::inPlaceQuestion(folder.folder(), "a.mes") });
+    QStringList asked;
+    {
+        // The user who may write the file but does not own it saves.
+        std::optional<testsupport::AsAnotherUser> user;
+        if (sharedFolder && !user.emplace().isReady())
+            QSKIP(qPrintable(user->why()));
+        asked = testsupport::messageBoxesDuring(
+            [this] { QTest::mouseClick(saveButton, Qt::LeftButton); }, answer);
+    }
+    QCOMPARE(asked, QStringList { question });
     const bool yes = answer == QMessageBox::Yes;
-    QCOMPARE(readFile(folder.filePath()), yes ? QByteArray("{10}{XHello}\r\n") : bytes);
+    QCOMPARE(readFile(path), yes ? QByteArray("{10}{XHello}\r\n") : bytes);
     QCOMPARE(widget->isModified(), !yes);
     QCOMPARE(saveButton->isEnabled(), !yes);
 }
