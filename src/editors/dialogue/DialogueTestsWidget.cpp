@@ -33,6 +33,8 @@ DialogueTestsWidget::~DialogueTestsWidget() = default;
 void DialogueTestsWidget::init()
 {
     ui->setupUi(this);
+    ui->spin1->sizeToNumber();
+    ui->spin2->sizeToNumber();
     // Before the row hears of it: a qualifier chosen anew sets the sign of
     // what spin1 shows.
     connect(ui->combo1, &QComboBox::currentIndexChanged, ui->spin1, &NumberBox::forgetNumberBeyond);

@@ -30,6 +30,7 @@ DlgPcLineEditWidget::DlgPcLineEditWidget(QWidget* parent)
     connect(ui.comboIntType, &QComboBox::currentIndexChanged, ui.spinIntelligence,
         &NumberBox::forgetNumberBeyond);
     keptAsRead = addKeptAsReadLabel(this, ui.gridLayout);
+    rows::keepPagesWhole(ui.toolBox);
     breakLinesOnShiftEnter(ui.text);
     connect(ui.text, &QPlainTextEdit::textChanged, this, [this] { dropGroupEnds(ui.text); });
     // A group kept as read is written from its control once the user sets it.

@@ -3,10 +3,20 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QToolTip>
 
 #include <algorithm>
 #include <climits>
+
+namespace {
+
+// The narrowest box is as wide as this, so that a small value still gives
+// the pointer room to click in.
+const QString NARROWEST = QStringLiteral("0000");
+
+} // namespace
 
 NumberBox::NumberBox(QWidget* parent)
     : QSpinBox(parent)
@@ -20,6 +30,13 @@ NumberBox::NumberBox(QWidget* parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, &NumberBox::userTyped);
     connect(lineEdit(), &QLineEdit::inputRejected, this,
         [this] { QToolTip::showText(mapToGlobal(QPoint(0, height())), refusal(refused), this); });
+}
+
+void NumberBox::sizeToNumber()
+{
+    sizedToNumber = true;
+    connect(lineEdit(), &QLineEdit::textChanged, this, &QWidget::updateGeometry);
+    updateGeometry();
 }
 
 void NumberBox::carrySignIn(const QComboBox* choice)
@@ -128,4 +145,29 @@ QString NumberBox::refusal(const QString& input) const
     if (QRegularExpression(QStringLiteral("^[-+]?\\d+$")).match(typed).hasMatch())
         return tr("%1 is beyond what this box takes. %2").arg(typed, takes);
     return tr("Only whole numbers here. %1").arg(takes);
+}
+
+QSize NumberBox::sizeHint() const
+{
+    return sizedToNumber ? sizeFor(lineEdit()->sizeHint().height()) : QSpinBox::sizeHint();
+}
+
+QSize NumberBox::minimumSizeHint() const
+{
+    return sizedToNumber ? sizeFor(lineEdit()->minimumSizeHint().height()) : QSpinBox::minimumSizeHint();
+}
+
+// As the toolkit sizes a spin box, but for the text shown rather than the
+// widest value of the range.
+QSize NumberBox::sizeFor(int contentHeight) const
+{
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    const QString shown = lineEdit()->displayText();
+    // A blank for the cursor's room, as the toolkit leaves.
+    const int contentWidth = std::max(metrics.horizontalAdvance(shown), metrics.horizontalAdvance(NARROWEST))
+        + metrics.horizontalAdvance(QLatin1Char(' ')) + 2;
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option, QSize(contentWidth, contentHeight), this);
 }

@@ -15,6 +15,11 @@ class NumberBox : public QSpinBox {
 public:
     explicit NumberBox(QWidget* parent = nullptr);
 
+    // As wide as the number it shows rather than as the widest it takes, so
+    // that a row of small values fits the window and a long number shows
+    // whole as it is typed.
+    void sizeToNumber();
+
     // choice: the combo box beside the box whose items give the value its
     // sign; the box then takes no sign. Null: the box takes every int.
     void carrySignIn(const QComboBox* choice);
@@ -25,6 +30,8 @@ public:
     void setNumber(qint64 number);
     qint64 number() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     void stepBy(int steps) override;
 
 public slots:
@@ -38,6 +45,7 @@ protected:
     QString textFromValue(int value) const override;
 
 private:
+    QSize sizeFor(int contentHeight) const;
     QString numberText(qint64 number) const;
     // The value in range nearest to number.
     int nearest(qint64 number) const;
@@ -45,6 +53,7 @@ private:
     QString refusal(const QString& input) const;
     void userTyped();
 
+    bool sizedToNumber = false;
     const QComboBox* signChoice = nullptr;
     // The number shown beyond the range; the value behind it is the nearest.
     std::optional<qint64> beyond;

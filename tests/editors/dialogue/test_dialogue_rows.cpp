@@ -1,5 +1,6 @@
 #include "DialogueTestsWidget.h"
 #include "Warnings.h"
+#include "WholeControls.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -74,6 +75,7 @@ private slots:
     void rowShowsItsItemAndGivesItBack_data();
     void rowShowsItsItemAndGivesItBack();
     void spinBoxesAreWideEnoughForEveryValue();
+    void spinBoxesGrowAsTheUserTypes();
     void qualifiedValueToolTipsFollowTheControls();
     void choosingAnotherOperationKeepsValuesAndReportsOnceAfterwards();
     void aNegativeValueTakesTheSecondQualifierOfTheOperationChosen();
@@ -168,7 +170,7 @@ void TestDialogueRows::rowShowsItsItemAndGivesItBack()
 }
 
 // Where the line editor gives the row room, each spin box is as wide as the
-// widest value it takes, so that no digit of a value is cut off.
+// value it shows, so that no digit of it is cut off.
 void TestDialogueRows::spinBoxesAreWideEnoughForEveryValue()
 {
     DialogueTestsWidget widget(
@@ -179,6 +181,33 @@ void TestDialogueRows::spinBoxesAreWideEnoughForEveryValue()
     const Row row(&widget);
     for (const QSpinBox* spin : { row.spin1, row.spin2 })
         QVERIFY2(spin->width() >= spin->sizeHint().width(), qPrintable(spin->objectName()));
+}
+
+// A row of small values takes little room, so that it fits beside the tree
+// at the window's first size; a value typed into a box widens it as far as
+// the toolkit sizes a box for a value that long.
+void TestDialogueRows::spinBoxesGrowAsTheUserTypes()
+{
+    // -2147483647 is as long as the lowest int; the toolkit writes that one
+    // with group separators.
+    QSpinBox everyInt;
+    everyInt.setRange(-INT_MAX, INT_MAX);
+    const int lowestIntWidth = everyInt.sizeHint().width();
+    DialogueTestsWidget widget(nullptr, 0, &test::ALL_TESTS, { test::TEST_LOCAL_FLAG, 1, 0 });
+    widget.resize(700, widget.height());
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    const Row row(&widget);
+    QVERIFY(row.spin1->width() < lowestIntWidth);
+    QVERIFY(row.spin2->width() < lowestIntWidth);
+
+    QTest::mouseClick(row.spin1, Qt::LeftButton, {}, QPoint(4, row.spin1->height() / 2));
+    QTest::keyClick(row.spin1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(row.spin1, "-2147483648");
+    QVERIFY(testsupport::settleLayouts(widget));
+    QCOMPARE(row.spin1->text(), QString("-2147483648"));
+    QVERIFY(row.spin1->width() >= lowestIntWidth);
+    QVERIFY(row.spin2->width() < lowestIntWidth);
 }
 
 void TestDialogueRows::qualifiedValueToolTipsFollowTheControls()
