@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,9 @@ namespace {
 struct Filling {
     int tab;
     void (*open)(MainWindow& window);
+    // At the size the window opens at, no form of the tab scrolls sideways
+    // (the sprite and prototype forms may, on a small screen).
+    bool fitsAcross = false;
 };
 
 QWidget* tabPage(MainWindow& window, int tab)
@@ -58,12 +62,25 @@ QPoint lineInTree(const QTreeWidget* tree, int number)
         tree->visualItemRect(found[0]).center().y() };
 }
 
-// Opens the sample dialogue through the tab's own chooser and the line with
-// a double click in the tree of its kind.
+// A dialogue shaped like the game's files: blank lines between the NPC
+// lines, PC lines indented by a tab, short codes for the shop's services, a
+// local flag tested and set; the texts are this test's own.
+const QByteArray SHAPED_DIALOGUE
+    = "\r\n"
+      "{10}{What can I do for you?}{What can I do for you, my lady?}{}{}{}{}\r\n"
+      "\t{11}{B:}{}{1}{}{20}{}\r\n"
+      "\t{12}{Is there any work for me?}{}{1}{lf 1 0}{20}{lf 1 1}\r\n"
+      "\t{13}{E:}{}{1}{}{0}{}\r\n"
+      "\r\n"
+      "{20}{Bring back my hammer and you will be paid.}"
+      "{Bring back my hammer, my lady, and you will be paid.}{}{}{}{lf 1 1, gv 12 1}\r\n";
+
+// Opens that dialogue through the tab's own chooser and the line with a
+// double click in the tree of its kind.
 void openDialogueLine(MainWindow& window, const char* treeName, int number)
 {
     QWidget* page = tabPage(window, 2);
-    testsupport::answerFileDialog(QDir::current().filePath("data/dlg/sample_dialogue.dlg"));
+    testsupport::answerFileDialog(QDir::current().filePath("data/dlg/shaped.dlg"));
     QTest::mouseClick(child<QPushButton>(*page, "buttonOpenFile"), Qt::LeftButton);
     if (QByteArray(treeName) == "treeNPC")
         child<QRadioButton>(*page, "radioNPC")->click();
@@ -73,10 +90,10 @@ void openDialogueLine(MainWindow& window, const char* treeName, int number)
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, line);
 }
 
-// A PC line with two tests and one result; the editor shows its results.
+// A PC line with one test and one result; the editor shows its results.
 void openPcLine(MainWindow& window)
 {
-    openDialogueLine(window, "treePC", 22);
+    openDialogueLine(window, "treePC", 12);
 }
 
 void openPcLineTests(MainWindow& window)
@@ -110,9 +127,9 @@ void openWeapon(MainWindow& window)
 const QList<std::pair<const char*, Filling>> FILLINGS = {
     { "Script", { 0, openScript } },
     { "Mes", { 1, openMessages } },
-    { "Dialogue, a PC line's results", { 2, openPcLine } },
-    { "Dialogue, a PC line's tests", { 2, openPcLineTests } },
-    { "Dialogue, an NPC line", { 2, openNpcLine } },
+    { "Dialogue, a PC line's results", { 2, openPcLine, true } },
+    { "Dialogue, a PC line's tests", { 2, openPcLineTests, true } },
+    { "Dialogue, an NPC line", { 2, openNpcLine, true } },
     { "Art", { 3, openSprite } },
     { "Proto", { 4, openWeapon } },
 };
@@ -150,6 +167,8 @@ private slots:
     void initTestCase();
     void everyControlIsWhole_data();
     void everyControlIsWhole();
+    void dialogueRowsWidenTheirEditorAsValuesAreTyped_data();
+    void dialogueRowsWidenTheirEditorAsValuesAreTyped();
     void noPrototypeScrollsSideways_data();
     void noPrototypeScrollsSideways();
     void scriptDescriptionShowsAllItsCharacters_data();
@@ -166,11 +185,13 @@ void TestMainWindowLayout::initTestCase()
     // The art tree shows data/art below the working folder, the lists the
     // base directory's files: one folder serves both.
     QList<std::pair<QString, QString>> files;
-    for (const char* file : { "scr/00001.scr", "mes/sample_messages.mes", "dlg/sample_dialogue.dlg",
-             "art/critters/beetle.art", "proto/006101 - Weapon.pro", "proto/008040 - Armor.pro",
-             "proto/014120 - Schematic.pro", "proto/002001 - Portal.pro", "proto/001020 - Wall.pro" })
+    for (const char* file : { "scr/00001.scr", "mes/sample_messages.mes", "art/critters/beetle.art",
+             "proto/006101 - Weapon.pro", "proto/008040 - Armor.pro", "proto/014120 - Schematic.pro",
+             "proto/002001 - Portal.pro", "proto/001020 - Wall.pro" })
         files.append(std::pair<QString, QString>(file, file));
     gamefolder::makeGameFrom(workDir.path(), files);
+    QVERIFY(QDir(workDir.path()).mkpath("data/dlg"));
+    QVERIFY(testsupport::writeFile(workDir.filePath("data/dlg/shaped.dlg"), SHAPED_DIALOGUE));
 }
 
 void TestMainWindowLayout::everyControlIsWhole_data()
@@ -178,7 +199,8 @@ void TestMainWindowLayout::everyControlIsWhole_data()
     QTest::addColumn<Filling>("filling");
     QTest::addColumn<QRect>("screen");
     for (const auto& [tab, filling] : FILLINGS) {
-        for (const QRect& screen : { QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1024) })
+        for (const QRect& screen :
+            { QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1024), QRect(0, 0, 1920, 1080) })
             QTest::addRow("%s, on %dx%d", tab, screen.width(), screen.height()) << filling << screen;
         QTest::addRow("%s, at the smallest window", tab) << filling << QRect();
     }
@@ -200,6 +222,51 @@ void TestMainWindowLayout::everyControlIsWhole()
         QVERIFY(testsupport::settleLayouts(window));
     }
     const QStringList cut = testsupport::cutControls(*tabPage(window, filling.tab));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    if (screen.isValid() && filling.fitsAcross) {
+        const QStringList sideways = testsupport::scrolledSideways(*tabPage(window, filling.tab));
+        QVERIFY2(sideways.isEmpty(), qPrintable(sideways.join('\n')));
+    }
+}
+
+void TestMainWindowLayout::dialogueRowsWidenTheirEditorAsValuesAreTyped_data()
+{
+    QTest::addColumn<Filling>("filling");
+    QTest::addColumn<QRect>("screen");
+    for (const auto& [tab, filling] : FILLINGS) {
+        if (filling.tab != 2 || filling.open == openPcLine)
+            continue;
+        for (const QRect& screen : { QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080) })
+            QTest::addRow("%s, on %dx%d", tab, screen.width(), screen.height()) << filling << screen;
+    }
+}
+
+// A value typed into a row widens its box, and the line editor takes the
+// room from the tree, so that the row stays whole in view.
+void TestMainWindowLayout::dialogueRowsWidenTheirEditorAsValuesAreTyped()
+{
+    QFETCH(Filling, filling);
+    QFETCH(QRect, screen);
+    MainWindow window;
+    startOn(window, screen);
+    fill(window, filling);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget* page = tabPage(window, filling.tab);
+    // The row of tests or results in view, found by its form's name.
+    QWidget* row = nullptr;
+    for (auto* found : page->findChildren<QWidget*>("DialogueTestsWidget"))
+        if (found->isVisible())
+            row = found;
+    QVERIFY(row);
+    for (const char* name : { "spin1", "spin2" }) {
+        auto* box = child<QSpinBox>(*row, name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, "-2147483648");
+        QVERIFY(testsupport::settleLayouts(window));
+    }
+    const QStringList cut = testsupport::cutControls(*page) + testsupport::scrolledSideways(*page);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,22 @@ QString sizeText(QSize size)
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
+// Notes each layout request the application delivers while it lives.
+class LayoutRequests : public QObject {
+public:
+    LayoutRequests() { QCoreApplication::instance()->installEventFilter(this); }
+
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            seen = true;
+        return false;
+    }
+};
+
 // Where each widget of window is, with an empty place for a hidden one.
 QList<QRect> places(const QWidget& window)
 {
@@ -94,13 +111,29 @@ QList<QRect> places(const QWidget& window)
 
 namespace testsupport {
 
+QStringList scrolledSideways(const QWidget& area)
+{
+    QStringList sideways;
+    for (const QScrollArea* form : area.findChildren<QScrollArea*>())
+        if (form->isVisible() && form->horizontalScrollBar()->isVisible())
+            sideways << QStringLiteral("%1 shows %2 of %3 pixels across")
+                            .arg(nameOf(form))
+                            .arg(form->viewport()->width())
+                            .arg(form->widget() ? form->widget()->width() : 0);
+    return sideways;
+}
+
 bool settleLayouts(const QWidget& window)
 {
+    // A pass can hand a layout request on to the layout above without
+    // moving anything yet: such a pass is not rest either.
+    LayoutRequests requests;
     // Far more passes than the deepest chain of layouts takes.
     for (int pass = 0; pass < 100; ++pass) {
         const QList<QRect> before = places(window);
+        requests.seen = false;
         QCoreApplication::processEvents();
-        if (places(window) == before)
+        if (!requests.seen && places(window) == before)
             return true;
     }
     return false;

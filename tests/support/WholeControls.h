@@ -16,10 +16,15 @@ namespace testsupport {
 // view.
 QStringList cutControls(const QWidget& area);
 
+// The forms inside area that scroll sideways (scroll areas whose contents
+// are wider than their view), each named; none when every form shows its
+// whole width.
+QStringList scrolledSideways(const QWidget& area);
+
 // Runs the event loop until a pass of it moves, resizes, shows and hides
-// nothing in window: a window takes a new size, and layouts and scroll areas
-// their new geometry, through events that each step posts for the next.
-// False when the window never comes to rest.
+// nothing in window and delivers no layout request: a window takes a new
+// size, and layouts and scroll areas their new geometry, through events that
+// each step posts for the next. False when the window never comes to rest.
 bool settleLayouts(const QWidget& window);
 
 } // namespace testsupport

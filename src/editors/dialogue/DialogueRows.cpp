@@ -1,8 +1,32 @@
 #include "DialogueRows.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolBox>
 #include <QtDebug>
+
+#include <algorithm>
+
+QSize RowsScrollArea::minimumSizeHint() const
+{
+    QSize hint = QScrollArea::minimumSizeHint();
+    if (widget())
+        hint.setWidth(std::max(hint.width(),
+            widget()->minimumSizeHint().width() + 2 * frameWidth()
+                + verticalScrollBar()->sizeHint().width()));
+    return hint;
+}
+
+// The rows' layout asks its viewport for a new layout when a row comes or
+// goes, or a box widens.
+bool RowsScrollArea::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::event(event);
+}
 
 namespace dialogue_rows {
 
@@ -13,6 +37,38 @@ void renumber(Rows& rows)
     for (int i = 0; i < rows.size(); ++i)
         rows[i]->index = i;
 }
+
+// Hears each page ask for a new layout, the hidden ones too.
+class PagesWidth : public QObject {
+public:
+    explicit PagesWidth(QToolBox* box)
+        : QObject(box)
+        , box(box)
+    {
+        for (int i = 0; i < box->count(); ++i)
+            box->widget(i)->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        int widest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            widest = std::max(widest, box->widget(i)->minimumSizeHint().width());
+        box->setMinimumWidth(widest + 2 * box->frameWidth());
+    }
+
+    QToolBox* box;
+};
 
 } // namespace
 
@@ -67,6 +123,11 @@ bool remove(Rows& rows, const Area& area, int count, const char* outOfRangeWarni
     renumber(rows);
     area.addButton->setVisible(rows.isEmpty());
     return true;
+}
+
+void keepPagesWhole(QToolBox* box)
+{
+    new PagesWidth(box);
 }
 
 QList<arcanum::dlg::TestOrResultData> values(const Rows& rows)

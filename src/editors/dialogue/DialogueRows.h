@@ -3,11 +3,26 @@
 #include "DialogueTestsWidget.h"
 
 #include <QList>
+#include <QScrollArea>
 
 #include <functional>
 
 class QBoxLayout;
 class QPushButton;
+class QToolBox;
+
+// The scroll area a line editor shows its rows in. It scrolls down through
+// many rows, never sideways: it asks for the width of its widest row, which
+// grows as a value is typed, and leaves room for its scroll bar.
+class RowsScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+};
 
 // The lists of test and result rows that both line editors keep: an area
 // whose layout holds the area's add button first and the rows after it, row
@@ -36,6 +51,11 @@ bool insertAfter(Rows& rows, const Area& area, int count);
 // Deletes row count; false, with warning, when there is no such row.
 bool remove(Rows& rows, const Area& area, int count, const char* outOfRangeWarning);
 QList<arcanum::dlg::TestOrResultData> values(const Rows& rows);
+
+// A tool box shows each page in a scroll area of its own, which would scroll
+// a page of rows sideways rather than ask for its width: box is kept as wide
+// as its widest page needs, as that grows and shrinks.
+void keepPagesWhole(QToolBox* box);
 
 // Routes a row's buttons to the editor's insert and remove slots of its list,
 // and the row's edits to the editor's modified sequence.

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QScopedValueRollback>
 
+using arcanum::dlg::RowControls;
 using arcanum::dlg::TestOrResultData;
 using arcanum::dlg::TestOrResultGuiSettings;
 using arcanum::dlg::TestOrResultList;
@@ -32,6 +33,11 @@ DialogueTestsWidget::~DialogueTestsWidget() = default;
 void DialogueTestsWidget::init()
 {
     ui->setupUi(this);
+    ui->spin1->sizeToNumber();
+    ui->spin2->sizeToNumber();
+    // Before the row hears of it: a qualifier chosen anew sets the sign of
+    // what spin1 shows.
+    connect(ui->combo1, &QComboBox::currentIndexChanged, ui->spin1, &NumberBox::forgetNumberBeyond);
     // setupUi connected on_comboOp_currentIndexChanged by name; connected
     // after it, onValuesChanged reports an operation change once the row
     // shows the new entry's controls.
@@ -55,7 +61,8 @@ void DialogueTestsWidget::init()
         ui->comboOp->setCurrentIndex(int(catalogue->indexOf(data.type)));
         fillQualifiers();
         showControlsOfEntry();
-        showValues();
+        showFirstValue(data.value1);
+        ui->spin2->setNumber(data.value2);
     }
     updateToolTips();
 }
@@ -74,27 +81,29 @@ void DialogueTestsWidget::showControlsOfEntry()
     ui->spin2->setVisible(hints.shows(TestOrResultGuiSettings::SPIN2));
 }
 
+// With two qualifiers, the qualifier carries the sign of the first value and
+// spin1 takes its size alone.
 void DialogueTestsWidget::fillQualifiers()
 {
     ui->combo1->clear();
     ui->combo2->clear();
     ui->combo1->addItems(*settings().combo1Items);
     ui->combo2->addItems(*settings().combo2Items);
+    ui->spin1->carrySignIn(ui->combo1->count() >= 2 ? ui->combo1 : nullptr);
 }
 
 // The inverse of the hints' getValues: with two qualifiers a negative first
-// value is shown as the second qualifier and its magnitude. The spin boxes
-// take every int, so that each value is shown and given back as it stands.
-void DialogueTestsWidget::showValues()
+// value is shown as the second qualifier and its magnitude. Every value is
+// shown and given back as it stands, the lowest int's magnitude too.
+void DialogueTestsWidget::showFirstValue(int value1)
 {
     if (ui->combo1->count() < 2) {
-        ui->spin1->setValue(data.value1);
-    } else {
-        const arcanum::dlg::ChoiceAndMagnitude shown = arcanum::dlg::toChoiceAndMagnitude(data.value1);
-        ui->combo1->setCurrentIndex(shown.second ? 1 : 0);
-        ui->spin1->setValue(shown.magnitude);
+        ui->spin1->setNumber(value1);
+        return;
     }
-    ui->spin2->setValue(data.value2);
+    const arcanum::dlg::ChoiceAndMagnitude shown = arcanum::dlg::toChoiceAndMagnitude(value1);
+    ui->combo1->setCurrentIndex(shown.second ? 1 : 0);
+    ui->spin1->setNumber(shown.magnitude);
 }
 
 const TestOrResultType* DialogueTestsWidget::chosenEntry() const
@@ -103,10 +112,19 @@ const TestOrResultType* DialogueTestsWidget::chosenEntry() const
     return position >= 0 && position < catalogue->size() ? catalogue->at(position) : data.type;
 }
 
+// The hints read the ints behind the value controls; spin1 may show one
+// beyond them.
+RowControls DialogueTestsWidget::controls() const
+{
+    RowControls shown = RowControls::of(ui.get());
+    shown.spin1Value = ui->spin1->number();
+    return shown;
+}
+
 TestOrResultData DialogueTestsWidget::getCalculatedValue() const
 {
     const TestOrResultType* entry = chosenEntry();
-    const QPair<int, int> values = entry->settings->getValues(ui.get());
+    const QPair<int, int> values = entry->settings->getValues(controls());
     return { entry, values.first, values.second };
 }
 
@@ -134,9 +152,14 @@ void DialogueTestsWidget::on_comboOp_currentIndexChanged(int newIndex)
         return;
     {
         QScopedValueRollback<bool> filling(updating, true);
+        // The spin boxes keep their values (a size kept beyond the ints goes
+        // with the qualifiers); a negative one that spin1 can no longer show
+        // takes the second qualifier instead.
+        const int shown = ui->spin1->value();
         data.type = catalogue->at(newIndex);
         showControlsOfEntry();
         fillQualifiers();
+        showFirstValue(shown);
     }
     updateToolTips();
 }
@@ -145,14 +168,15 @@ void DialogueTestsWidget::on_comboOp_currentIndexChanged(int newIndex)
 void DialogueTestsWidget::updateToolTips()
 {
     const TestOrResultGuiSettings& hints = settings();
+    const RowControls shown = controls();
     if (hints.shows(TestOrResultGuiSettings::COMBO1))
-        ui->combo1->setToolTip(hints.getCombo1ToolTip(ui.get()));
+        ui->combo1->setToolTip(hints.getCombo1ToolTip(shown));
     if (hints.shows(TestOrResultGuiSettings::COMBO2))
-        ui->combo2->setToolTip(hints.getCombo2ToolTip(ui.get()));
+        ui->combo2->setToolTip(hints.getCombo2ToolTip(shown));
     if (hints.shows(TestOrResultGuiSettings::SPIN1))
-        ui->spin1->setToolTip(hints.getSpin1ToolTip(ui.get()));
+        ui->spin1->setToolTip(hints.getSpin1ToolTip(shown));
     if (hints.shows(TestOrResultGuiSettings::SPIN2))
-        ui->spin2->setToolTip(hints.getSpin2ToolTip(ui.get()));
+        ui->spin2->setToolTip(hints.getSpin2ToolTip(shown));
 }
 
 void DialogueTestsWidget::changeEvent(QEvent* event)

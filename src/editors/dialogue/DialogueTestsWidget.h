@@ -52,8 +52,9 @@ private:
     void init();
     void showControlsOfEntry();
     void fillQualifiers();
-    void showValues();
+    void showFirstValue(int value1);
     void updateToolTips();
+    arcanum::dlg::RowControls controls() const;
     const arcanum::dlg::TestOrResultGuiSettings& settings() const;
     const arcanum::dlg::TestOrResultType* chosenEntry() const;
 

@@ -24,7 +24,13 @@ DlgPcLineEditWidget::DlgPcLineEditWidget(QWidget* parent)
     : QWidget(parent)
 {
     ui.setupUi(this);
+    // The choice carries the sign: the box takes the size alone. Connected
+    // before the editor hears of the choice.
+    ui.spinIntelligence->carrySignIn(ui.comboIntType);
+    connect(ui.comboIntType, &QComboBox::currentIndexChanged, ui.spinIntelligence,
+        &NumberBox::forgetNumberBeyond);
     keptAsRead = addKeptAsReadLabel(this, ui.gridLayout);
+    rows::keepPagesWhole(ui.toolBox);
     breakLinesOnShiftEnter(ui.text);
     connect(ui.text, &QPlainTextEdit::textChanged, this, [this] { dropGroupEnds(ui.text); });
     // A group kept as read is written from its control once the user sets it.
@@ -183,16 +189,16 @@ void DlgPcLineEditWidget::setGender(DialogueFileNew::Gender gender)
 int DlgPcLineEditWidget::getIntelligence() const
 {
     return arcanum::dlg::fromChoiceAndMagnitude(
-        ui.comboIntType->currentIndex() == MAXIMUM_INTELLIGENCE, ui.spinIntelligence->value());
+        ui.comboIntType->currentIndex() == MAXIMUM_INTELLIGENCE, ui.spinIntelligence->number());
 }
 
-// spinIntelligence takes every int, so that the intelligence is shown and
-// given back as the file holds it.
+// Every intelligence is shown and given back as the file holds it, the
+// lowest int's magnitude too.
 void DlgPcLineEditWidget::setIntelligence(int value)
 {
     const arcanum::dlg::ChoiceAndMagnitude shown = arcanum::dlg::toChoiceAndMagnitude(value);
     ui.comboIntType->setCurrentIndex(shown.second ? MAXIMUM_INTELLIGENCE : MINIMUM_INTELLIGENCE);
-    ui.spinIntelligence->setValue(shown.magnitude);
+    ui.spinIntelligence->setNumber(shown.magnitude);
 }
 
 void DlgPcLineEditWidget::wasModified()

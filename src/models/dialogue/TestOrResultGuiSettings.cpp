@@ -28,7 +28,7 @@ TestOrResultGuiSettings::TestOrResultGuiSettings(const QStringList* combo1Items,
 
 TestOrResultGuiSettings::~TestOrResultGuiSettings() = default;
 
-QString TestOrResultGuiSettings::fillValue(const QString& format, int value)
+QString TestOrResultGuiSettings::fillValue(const QString& format, qint64 value)
 {
     return format.contains(QLatin1String("%1")) ? format.arg(value) : format;
 }

@@ -13,7 +13,9 @@ struct RowControls {
     int combo1Index = -1;
     QString combo1Text;
     int combo2Index = -1;
-    int spin1Value = 0;
+    // What spin1 shows: where a choice carries the sign, a size, up to the
+    // lowest int's, which is one beyond the ints.
+    qint64 spin1Value = 0;
     int spin2Value = 0;
 
     template <class Form> static RowControls of(const Form* ui)
@@ -89,7 +91,7 @@ public:
 
 protected:
     // format with its lowest place marker filled with value, when it has "%1".
-    static QString fillValue(const QString& format, int value);
+    static QString fillValue(const QString& format, qint64 value);
 };
 
 } // namespace arcanum::dlg

@@ -78,8 +78,8 @@ private slots:
     void pcEditorShowsTheLineAndResetKeepsIt();
     void pcEditorKeepsValuesBeyondItsFormRanges_data();
     void pcEditorKeepsValuesBeyondItsFormRanges();
-    void secondChoiceOfTheLowestIntGivesTheHighest_data();
-    void secondChoiceOfTheLowestIntGivesTheHighest();
+    void firstChoiceOfTheLowestIntGivesTheHighest_data();
+    void firstChoiceOfTheLowestIntGivesTheHighest();
     void pcEditsGoIntoTheWorkingCopyOnly_data();
     void pcEditsGoIntoTheWorkingCopyOnly();
     void rowsAreInsertedAndRemovedInPlace();
@@ -132,32 +132,43 @@ void TestDialogueLineEditors::pcEditorKeepsValuesBeyondItsFormRanges_data()
     QTest::addColumn<QString>("intelligence");
     QTest::addColumn<QString>("response");
     QTest::addColumn<QString>("intelligenceType");
-    QTest::addColumn<int>("shownIntelligence");
+    QTest::addColumn<QString>("shownIntelligence");
     QTest::addColumn<QString>("afterEdit");
     QTest::newRow("intelligence 0") << 3 << "0"
                                     << "4"
-                                    << "Minimum intelligence" << 0 << "{3}{a!}{}{0}{}{4}{}";
+                                    << "Minimum intelligence"
+                                    << "0"
+                                    << "{3}{a!}{}{0}{}{4}{}";
     QTest::newRow("above 30") << 3 << "45"
                               << "4"
-                              << "Minimum intelligence" << 45 << "{3}{a!}{}{45}{}{4}{}";
+                              << "Minimum intelligence"
+                              << "45"
+                              << "{3}{a!}{}{45}{}{4}{}";
     QTest::newRow("below -30") << 3 << "-45"
                                << "4"
-                               << "Maximum intelligence" << 45 << "{3}{a!}{}{-45}{}{4}{}";
-    QTest::newRow("lowest int, which has no magnitude")
-        << 3 << "-2147483648"
-        << "4"
-        << "Minimum intelligence" << INT_MIN << "{3}{a!}{}{-2147483648}{}{4}{}";
-    QTest::newRow("response above the form's range")
-        << 3 << "5"
-        << "200000"
-        << "Minimum intelligence" << 5 << "{3}{a!}{}{5}{}{200000}{}";
+                               << "Maximum intelligence"
+                               << "45"
+                               << "{3}{a!}{}{-45}{}{4}{}";
+    QTest::newRow("lowest int, whose magnitude is beyond the ints") << 3 << "-2147483648"
+                                                                    << "4"
+                                                                    << "Maximum intelligence"
+                                                                    << "2147483648"
+                                                                    << "{3}{a!}{}{-2147483648}{}{4}{}";
+    QTest::newRow("response above the form's range") << 3 << "5"
+                                                     << "200000"
+                                                     << "Minimum intelligence"
+                                                     << "5"
+                                                     << "{3}{a!}{}{5}{}{200000}{}";
     QTest::newRow("negative response") << 3 << "5"
                                        << "-15"
-                                       << "Minimum intelligence" << 5 << "{3}{a!}{}{5}{}{-15}{}";
-    QTest::newRow("line number above the form's range is kept")
-        << 20000 << "5"
-        << "1"
-        << "Minimum intelligence" << 5 << "{20000}{a!}{}{5}{}{1}{}";
+                                       << "Minimum intelligence"
+                                       << "5"
+                                       << "{3}{a!}{}{5}{}{-15}{}";
+    QTest::newRow("line number above the form's range is kept") << 20000 << "5"
+                                                                << "1"
+                                                                << "Minimum intelligence"
+                                                                << "5"
+                                                                << "{20000}{a!}{}{5}{}{1}{}";
 }
 
 // The controls show every value a line can hold as it stands, so an edit of
@@ -174,34 +185,39 @@ void TestDialogueLineEditors::pcEditorKeepsValuesBeyondItsFormRanges()
     QCOMPARE(child<QSpinBox>(editor, "spinLineNumber")->value(), number);
     QCOMPARE(child<QSpinBox>(editor, "spinResponse")->value(), response.toInt());
     QTEST(child<QComboBox>(editor, "comboIntType")->currentText(), "intelligenceType");
-    QTEST(child<QSpinBox>(editor, "spinIntelligence")->value(), "shownIntelligence");
+    QTEST(child<QSpinBox>(editor, "spinIntelligence")->text(), "shownIntelligence");
     typeAtEnd(child<QPlainTextEdit>(editor, "text"), "!");
     QTEST(editor.getLine()->getCompleteLineText(), "afterEdit");
 }
 
-void TestDialogueLineEditors::secondChoiceOfTheLowestIntGivesTheHighest_data()
+void TestDialogueLineEditors::firstChoiceOfTheLowestIntGivesTheHighest_data()
 {
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QString>("afterEdit");
-    QTest::newRow("maximum intelligence") << "comboIntType"
+    QTest::newRow("minimum intelligence") << "comboIntType"
                                           << "{3}{a}{}{2147483647}{$$ -2147483648}{0}{}";
-    QTest::newRow("money at most") << "combo1"
-                                   << "{3}{a}{}{-2147483648}{$$ 2147483647}{0}{}";
+    QTest::newRow("money at least") << "combo1"
+                                    << "{3}{a}{}{-2147483648}{$$ 2147483647}{0}{}";
 }
 
-// The lowest int is shown as it stands under the first choice; the second
-// choice would negate it beyond every int, and gives the nearest.
-void TestDialogueLineEditors::secondChoiceOfTheLowestIntGivesTheHighest()
+// The lowest int is shown under the second choice with its magnitude, one
+// beyond the ints; the first choice cannot hold that size, and gives the
+// nearest, which the box then shows.
+void TestDialogueLineEditors::firstChoiceOfTheLowestIntGivesTheHighest()
 {
     QFETCH(QString, choice);
 
     DlgPcLineEditWidget editor;
     editor.fillWithData(pcLine(3, { "a", "", "-2147483648", "$$ -2147483648", "0", "" }));
-    auto* combo = choice == "combo1" ? child<QComboBox>(*rowsOf(editor, "testsArea").value(0), choice)
-                                     : child<QComboBox>(editor, choice);
-    QCOMPARE(combo->currentIndex(), 0);
-    QTest::keyClick(combo, Qt::Key_Down);
+    QWidget* holder
+        = choice == "combo1" ? static_cast<QWidget*>(rowsOf(editor, "testsArea").value(0)) : &editor;
+    auto* combo = child<QComboBox>(*holder, choice);
+    auto* box = child<QSpinBox>(*holder, choice == "combo1" ? "spin1" : "spinIntelligence");
     QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(box->text(), QString("2147483648"));
+    QTest::keyClick(combo, Qt::Key_Up);
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(box->text(), QString("2147483647"));
     QTEST(editor.getLine()->getCompleteLineText(), "afterEdit");
 }
 

@@ -1,5 +1,6 @@
 #include "DialogueTestsWidget.h"
 #include "Warnings.h"
+#include "WholeControls.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -74,8 +75,10 @@ private slots:
     void rowShowsItsItemAndGivesItBack_data();
     void rowShowsItsItemAndGivesItBack();
     void spinBoxesAreWideEnoughForEveryValue();
+    void spinBoxesGrowAsTheUserTypes();
     void qualifiedValueToolTipsFollowTheControls();
     void choosingAnotherOperationKeepsValuesAndReportsOnceAfterwards();
+    void aNegativeValueTakesTheSecondQualifierOfTheOperationChosen();
     void buttonsSendTheRowIndexAndChangeNothing();
     void entryOutsideTheListIsKeptWithoutReadingOutside();
 };
@@ -117,34 +120,34 @@ void TestDialogueRows::rowShowsItsItemAndGivesItBack_data()
     QTest::addColumn<int>("value1");
     QTest::addColumn<int>("value2");
     QTest::addColumn<int>("shownQualifier");
-    QTest::addColumn<int>("shownSpin1");
+    QTest::addColumn<QString>("shownSpin1");
     QTest::addColumn<int>("shownSpin2");
     QTest::addColumn<int>("back1");
     QTest::addColumn<int>("back2");
 
     QTest::newRow("money at most 50")
-        << &test::ALL_TESTS << test::TEST_MONEY << -50 << 0 << 1 << 50 << 0 << -50 << 0;
+        << &test::ALL_TESTS << test::TEST_MONEY << -50 << 0 << 1 << "50" << 0 << -50 << 0;
     QTest::newRow("money at least 100")
-        << &test::ALL_TESTS << test::TEST_MONEY << 100 << 0 << 0 << 100 << 0 << 100 << 0;
+        << &test::ALL_TESTS << test::TEST_MONEY << 100 << 0 << 0 << "100" << 0 << 100 << 0;
     QTest::newRow("money 0 takes the first qualifier")
-        << &test::ALL_TESTS << test::TEST_MONEY << 0 << 0 << 0 << 0 << 0 << 0 << 0;
+        << &test::ALL_TESTS << test::TEST_MONEY << 0 << 0 << 0 << "0" << 0 << 0 << 0;
     QTest::newRow("hidden spin2 gives 0")
-        << &test::ALL_TESTS << test::TEST_REACTION << 5 << 9 << 0 << 5 << 9 << 5 << 0;
+        << &test::ALL_TESTS << test::TEST_REACTION << 5 << 9 << 0 << "5" << 9 << 5 << 0;
     QTest::newRow("single qualifier shows the sign")
-        << &test::ALL_TESTS << test::TEST_ALIGNMENT << -50 << 0 << 0 << -50 << 0 << -50 << 0;
-    QTest::newRow("two arguments") << &result::ALL_PC_RESULTS << result::RESULT_GLOBAL_VAR << 7 << 3 << 0 << 7
-                                   << 3 << 7 << 3;
+        << &test::ALL_TESTS << test::TEST_ALIGNMENT << -50 << 0 << 0 << "-50" << 0 << -50 << 0;
+    QTest::newRow("two arguments") << &result::ALL_PC_RESULTS << result::RESULT_GLOBAL_VAR << 7 << 3 << 0
+                                   << "7" << 3 << 7 << 3;
     QTest::newRow("one argument keeps spin2")
-        << &result::ALL_NPC_RESULTS << result::RESULT_REACTION << 7 << 3 << 0 << 7 << 3 << 7 << 3;
+        << &result::ALL_NPC_RESULTS << result::RESULT_REACTION << 7 << 3 << 0 << "7" << 3 << 7 << 3;
     QTest::newRow("beyond the form's ranges") << &test::ALL_TESTS << test::TEST_GLOBAL_FLAG << 2000000
-                                              << INT_MAX << 0 << 2000000 << INT_MAX << 2000000 << INT_MAX;
+                                              << INT_MAX << 0 << "2000000" << INT_MAX << 2000000 << INT_MAX;
     QTest::newRow("lowest values") << &result::ALL_PC_RESULTS << result::RESULT_GLOBAL_VAR << INT_MIN
-                                   << INT_MIN << 0 << INT_MIN << INT_MIN << INT_MIN << INT_MIN;
+                                   << INT_MIN << 0 << "-2147483648" << INT_MIN << INT_MIN << INT_MIN;
     QTest::newRow("money at most the highest int")
-        << &test::ALL_TESTS << test::TEST_MONEY << -INT_MAX << 0 << 1 << INT_MAX << 0 << -INT_MAX << 0;
-    // The lowest int has no magnitude: shown as it stands.
+        << &test::ALL_TESTS << test::TEST_MONEY << -INT_MAX << 0 << 1 << "2147483647" << 0 << -INT_MAX << 0;
+    // The lowest int's magnitude is one beyond the ints: shown all the same.
     QTest::newRow("lowest money value")
-        << &test::ALL_TESTS << test::TEST_MONEY << INT_MIN << 0 << 0 << INT_MIN << 0 << INT_MIN << 0;
+        << &test::ALL_TESTS << test::TEST_MONEY << INT_MIN << 0 << 1 << "2147483648" << 0 << INT_MIN << 0;
 }
 
 void TestDialogueRows::rowShowsItsItemAndGivesItBack()
@@ -158,7 +161,7 @@ void TestDialogueRows::rowShowsItsItemAndGivesItBack()
     const Row row(&widget);
     QCOMPARE(row.comboOp->currentText(), entry->label);
     QTEST(row.combo1->currentIndex(), "shownQualifier");
-    QTEST(row.spin1->value(), "shownSpin1");
+    QTEST(row.spin1->text(), "shownSpin1");
     QTEST(row.spin2->value(), "shownSpin2");
     const TestOrResultData value = widget.getCalculatedValue();
     QCOMPARE(value.type, entry);
@@ -167,7 +170,7 @@ void TestDialogueRows::rowShowsItsItemAndGivesItBack()
 }
 
 // Where the line editor gives the row room, each spin box is as wide as the
-// widest value it takes, so that no digit of a value is cut off.
+// value it shows, so that no digit of it is cut off.
 void TestDialogueRows::spinBoxesAreWideEnoughForEveryValue()
 {
     DialogueTestsWidget widget(
@@ -178,6 +181,33 @@ void TestDialogueRows::spinBoxesAreWideEnoughForEveryValue()
     const Row row(&widget);
     for (const QSpinBox* spin : { row.spin1, row.spin2 })
         QVERIFY2(spin->width() >= spin->sizeHint().width(), qPrintable(spin->objectName()));
+}
+
+// A row of small values takes little room, so that it fits beside the tree
+// at the window's first size; a value typed into a box widens it as far as
+// the toolkit sizes a box for a value that long.
+void TestDialogueRows::spinBoxesGrowAsTheUserTypes()
+{
+    // -2147483647 is as long as the lowest int; the toolkit writes that one
+    // with group separators.
+    QSpinBox everyInt;
+    everyInt.setRange(-INT_MAX, INT_MAX);
+    const int lowestIntWidth = everyInt.sizeHint().width();
+    DialogueTestsWidget widget(nullptr, 0, &test::ALL_TESTS, { test::TEST_LOCAL_FLAG, 1, 0 });
+    widget.resize(700, widget.height());
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    const Row row(&widget);
+    QVERIFY(row.spin1->width() < lowestIntWidth);
+    QVERIFY(row.spin2->width() < lowestIntWidth);
+
+    QTest::mouseClick(row.spin1, Qt::LeftButton, {}, QPoint(4, row.spin1->height() / 2));
+    QTest::keyClick(row.spin1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(row.spin1, "-2147483648");
+    QVERIFY(testsupport::settleLayouts(widget));
+    QCOMPARE(row.spin1->text(), QString("-2147483648"));
+    QVERIFY(row.spin1->width() >= lowestIntWidth);
+    QVERIFY(row.spin2->width() < lowestIntWidth);
 }
 
 void TestDialogueRows::qualifiedValueToolTipsFollowTheControls()
@@ -195,6 +225,10 @@ void TestDialogueRows::qualifiedValueToolTipsFollowTheControls()
 
     DialogueTestsWidget reaction(nullptr, 0, &test::ALL_TESTS, { test::TEST_REACTION, 5, 0 });
     QCOMPARE(Row(&reaction).spin1->toolTip(), QString("true if NPC reaction towards PC >= 5"));
+
+    // The lowest int's size, one beyond the ints, as the box shows it.
+    DialogueTestsWidget lowest(nullptr, 0, &test::ALL_TESTS, { test::TEST_MONEY, INT_MIN, 0 });
+    QCOMPARE(Row(&lowest).spin1->toolTip(), QString("true if PC and followers have <= 2147483648 gold"));
 }
 
 void TestDialogueRows::choosingAnotherOperationKeepsValuesAndReportsOnceAfterwards()
@@ -219,6 +253,19 @@ void TestDialogueRows::choosingAnotherOperationKeepsValuesAndReportsOnceAfterwar
     QCOMPARE(reported[0].type, test::TEST_GLOBAL_FLAG);
     QCOMPARE(reported[0].value1, 50);
     QCOMPARE(reported[0].value2, 4);
+}
+
+// The box beside ">=" and "<=" takes no sign: a negative value of the
+// operation left is shown as "<=" and its size, the same value.
+void TestDialogueRows::aNegativeValueTakesTheSecondQualifierOfTheOperationChosen()
+{
+    DialogueTestsWidget widget(nullptr, 0, &test::ALL_TESTS, { test::TEST_ALIGNMENT, -5, 0 });
+    const Row row(&widget);
+    row.comboOp->setCurrentIndex(int(test::ALL_TESTS.indexOf(test::TEST_MONEY)));
+    QCOMPARE(row.combo1->currentText(), QString("<="));
+    QCOMPARE(row.spin1->text(), QString("5"));
+    QCOMPARE(row.spin1->toolTip(), QString("true if PC and followers have <= 5 gold"));
+    QCOMPARE(widget.getCalculatedValue().value1, -5);
 }
 
 void TestDialogueRows::buttonsSendTheRowIndexAndChangeNothing()
