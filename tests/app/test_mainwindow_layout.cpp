@@ -5,19 +5,21 @@
 #include "WholeControls.h"
 #include "WidgetLookup.h"
 
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileSystemModel>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBox>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -117,11 +119,24 @@ void openSprite(MainWindow& window)
     emit tree->activated(sprite);
 }
 
+// The prototypes of the game folder, in the order the list shows them.
+const QStringList PROTOTYPES = { QStringLiteral("001020 - Wall.pro"), QStringLiteral("002001 - Portal.pro"),
+    QStringLiteral("006101 - Weapon.pro"), QStringLiteral("008040 - Armor.pro"),
+    QStringLiteral("014120 - Schematic.pro") };
+
+void openPrototype(MainWindow& window, const QString& name)
+{
+    auto* list = child<QListWidget>(window, "protoList");
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty())
+        qFatal("no prototype %s", qPrintable(name));
+    list->setCurrentItem(found[0]);
+}
+
 // A weapon shows the widest group of the form.
 void openWeapon(MainWindow& window)
 {
-    auto* list = child<QListWidget>(window, "protoList");
-    list->setCurrentItem(list->findItems(QStringLiteral("006101 - Weapon.pro"), Qt::MatchExactly).value(0));
+    openPrototype(window, PROTOTYPES[2]);
 }
 
 const QList<std::pair<const char*, Filling>> FILLINGS = {
@@ -133,6 +148,10 @@ const QList<std::pair<const char*, Filling>> FILLINGS = {
     { "Art", { 3, openSprite } },
     { "Proto", { 4, openWeapon } },
 };
+
+// Screens on which the window opens large enough for every form to show its
+// whole width.
+const QRect SCREENS_THAT_FIT[] = { QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1024) };
 
 // Opens the window as the program does on a screen whose free area is
 // available.
@@ -149,6 +168,43 @@ void fill(MainWindow& window, const Filling& filling)
     filling.open(window);
     QCOMPARE(testsupport::pendingAnswers(), 0);
     QVERIFY(testsupport::settleLayouts(window));
+}
+
+// What of the Proto tab the user cannot see whole once the window has come to
+// rest: cut controls, and a form that scrolls sideways.
+QStringList protoTabNotWhole(MainWindow& window)
+{
+    if (!testsupport::settleLayouts(window))
+        return { QStringLiteral("the window never comes to rest") };
+    QWidget* page = tabPage(window, 4);
+    return testsupport::cutControls(*page) + testsupport::scrolledSideways(*page);
+}
+
+// Gives the shown prototype's first script point a script with the largest
+// numbers the script dialog takes and all its flags: as long a text as a
+// point's button shows.
+void attachLongestScript(MainWindow& window)
+{
+    auto* scripts = child<QWidget>(*child<QWidget>(window, "movableGroup"), "ProtoScriptsWidget");
+    auto* points = child<QGroupBox>(*scripts, "groupBox");
+    if (!points->isChecked())
+        QTest::keyClick(points, Qt::Key_Space);
+    QTest::mouseClick(points->findChildren<QCheckBox*>().value(0), Qt::LeftButton);
+    QVERIFY(testsupport::settleLayouts(window));
+    testsupport::answerNextModal([](QWidget* dialog) {
+        for (QSpinBox* number : dialog->findChildren<QSpinBox*>()) {
+            QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(number, QString::number(number->maximum()));
+        }
+        for (QCheckBox* flag : dialog->findChildren<QCheckBox*>())
+            QTest::keyClick(flag, Qt::Key_Space);
+        QTest::mouseClick(
+            child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QToolButton* script = points->findChildren<QToolButton*>().value(0);
+    QTest::mouseClick(script, Qt::LeftButton);
+    QCOMPARE(testsupport::pendingAnswers(), 0);
+    QCOMPARE(script->text(), QStringLiteral("2000000: counters=(255 255 255 255), flags=0xffffffff"));
 }
 
 } // namespace
@@ -273,32 +329,57 @@ void TestMainWindowLayout::dialogueRowsWidenTheirEditorAsValuesAreTyped()
 void TestMainWindowLayout::noPrototypeScrollsSideways_data()
 {
     QTest::addColumn<QRect>("screen");
-    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768);
-    QTest::newRow("1280x1024") << QRect(0, 0, 1280, 1024);
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<bool>("thenLongestScript");
+    for (const QRect& screen : SCREENS_THAT_FIT) {
+        const int width = screen.width();
+        const int height = screen.height();
+        for (const QString& prototype : PROTOTYPES)
+            QTest::addRow("%s opened first, on %dx%d", qPrintable(prototype), width, height)
+                << screen << QStringList { prototype } << false;
+        QTest::addRow("each opened in the list's order, on %dx%d", width, height)
+            << screen << PROTOTYPES << false;
+        QTest::addRow("the armor given a script of the longest text, on %dx%d", width, height)
+            << screen << QStringList { PROTOTYPES[3] } << true;
+    }
 }
 
 // At the size the window opens at, the Proto form shows the groups of each
-// prototype across their whole width.
+// prototype across their whole width: whichever the user opens first, and
+// whatever was open before, also while the window is still laying itself out
+// after start-up; and once a script of the longest text is attached.
 void TestMainWindowLayout::noPrototypeScrollsSideways()
 {
     QFETCH(QRect, screen);
+    QFETCH(QStringList, opened);
+    QFETCH(bool, thenLongestScript);
     MainWindow window;
     startOn(window, screen);
     child<QTabWidget>(window, "tabWidget")->setCurrentIndex(4);
     auto* list = child<QListWidget>(window, "protoList");
-    const QScrollBar* sideways
-        = child<QScrollArea>(*child<QWidget>(window, "ProtoWidget"), "scrollArea")->horizontalScrollBar();
-    QCOMPARE(list->count(), 5);
-    for (int row = 0; row < list->count(); ++row) {
-        list->setCurrentRow(row);
-        QVERIFY(testsupport::settleLayouts(window));
-        QVERIFY2(!sideways->isVisible(), qPrintable(list->item(row)->text()));
+    QStringList listed;
+    for (int row = 0; row < list->count(); ++row)
+        listed << list->item(row)->text();
+    QCOMPARE(listed, PROTOTYPES);
+    for (const QString& prototype : opened) {
+        openPrototype(window, prototype);
+        const QStringList notWhole = protoTabNotWhole(window);
+        QVERIFY2(notWhole.isEmpty(), qPrintable(prototype + ": " + notWhole.join('\n')));
     }
+    if (!thenLongestScript)
+        return;
+    attachLongestScript(window);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList notWhole = protoTabNotWhole(window);
+    QVERIFY2(notWhole.isEmpty(), qPrintable(notWhole.join('\n')));
 }
 
 void TestMainWindowLayout::scriptDescriptionShowsAllItsCharacters_data()
 {
-    noPrototypeScrollsSideways_data();
+    QTest::addColumn<QRect>("screen");
+    for (const QRect& screen : SCREENS_THAT_FIT)
+        QTest::addRow("%dx%d", screen.width(), screen.height()) << screen;
 }
 
 // At the size the window opens at, a description of as many characters as

@@ -61,11 +61,26 @@ ProtoWidget::ProtoWidget(QWidget* parent)
         placeSubEditors();
         fillCombos();
     }
+    // The form's width follows what its groups show; see eventFilter.
+    ui->scrollAreaWidgetContents->installEventFilter(this);
     updateData();
     updateModified();
 }
 
 ProtoWidget::~ProtoWidget() = default;
+
+// A group that a load or an edit widens (a script's text on its button, a
+// stored value that widens a spin box) reports its new width one layout pass
+// at a time, and the report stops at the form's scroll area; the tab's layout
+// goes on with the width it last asked of this widget, and the form scrolls
+// sideways although the list beside it could give up the room. So the tab's
+// layout is told each time the form's contents are laid out again.
+bool ProtoWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->scrollAreaWidgetContents && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return EditorTab::eventFilter(watched, event);
+}
 
 void ProtoWidget::rememberFormRanges()
 {

@@ -42,11 +42,13 @@ public:
     bool loadProto(const std::string& path);
 
     // Room for the widest group of any item type beside the form's scroll
-    // bar, whichever prototype is shown.
+    // bar, whichever prototype is shown. It grows with what the groups show,
+    // and the layout that holds the tab hears of each change.
     QSize sizeHint() const override;
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_buttonSave_clicked();
