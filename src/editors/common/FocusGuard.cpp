@@ -1,11 +1,12 @@
 #include "FocusGuard.h"
 
+#include "ApplicationFilter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QList>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -148,9 +149,5 @@ private:
 
 void installFocusGuard()
 {
-    static QPointer<FocusGuard> guard;
-    if (guard || !qApp)
-        return;
-    guard = new FocusGuard(qApp);
-    qApp->installEventFilter(guard);
+    installApplicationFilter<FocusGuard>();
 }

@@ -1,10 +1,11 @@
 #include "WheelGuard.h"
 
+#include "ApplicationFilter.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QPointer>
 
 namespace {
 
@@ -41,9 +42,5 @@ protected:
 
 void installWheelGuard()
 {
-    static QPointer<WheelGuard> guard;
-    if (guard || !qApp)
-        return;
-    guard = new WheelGuard(qApp);
-    qApp->installEventFilter(guard);
+    installApplicationFilter<WheelGuard>();
 }
